@@ -1,0 +1,49 @@
+// Child controls: edit boxes, push buttons, group boxes and the self-drawn label.
+//
+// Provides: single-line edit (line centred vertically; clicks in the margin above or below the
+// line do not move the caret), multi-line edit (optional scroll bars, word wrap without a
+// horizontal scroll bar), push button (click by mouse or Space, reported to the container with
+// its command number), group box without title (children placed relative to its top-left
+// corner), label (button-face fill, transparent text, one line, left, vertically centred, not
+// clipped). All use the application's default font. Leaves out: check boxes, radio buttons,
+// pictures, gradients, data binding.
+#pragma once
+
+#include "platform/native_handle.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace platform {
+
+enum class ControlType {
+    singleLineEdit,
+    multiLineEdit,
+    pushButton,
+    groupBox,
+    label,
+};
+
+struct ControlCreation {
+    ControlType type = ControlType::pushButton;
+    NativeHandle parent = NativeHandle::none;
+    Rect rect; // in the parent's client coordinates
+    std::int32_t commandNumber = 0;
+    std::string_view text; // GBK
+    bool disabled = false;
+    // Edit boxes only.
+    bool verticalScrollBar = false;
+    bool horizontalScrollBar = false; // a multi-line box without it wraps its lines
+    bool hideSelection = true;
+    bool readOnly = false;
+    bool sunkenEdge = true;
+};
+
+// Creates the control hidden; returns none when it cannot be created.
+NativeHandle CreateControl(const ControlCreation& creation);
+ControlType GetControlType(NativeHandle control);
+std::int32_t GetCommandNumber(NativeHandle control);
+// Moves a control into another container, keeping its coordinates (now relative to the new one).
+void SetParent(NativeHandle control, NativeHandle newParent);
+
+} // namespace platform

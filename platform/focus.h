@@ -1,0 +1,12 @@
+// Keyboard focus among this layer's windows and controls.
+#pragma once
+
+#include "platform/native_handle.h"
+
+namespace platform {
+
+// The window or control that has the keyboard focus, or none when it is elsewhere.
+NativeHandle GetFocus();
+void SetFocus(NativeHandle handle);
+
+} // namespace platform

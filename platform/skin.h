@@ -1,0 +1,14 @@
+// The control skin: a flat look in one of three color schemes for push buttons, group boxes and
+// edit boxes of every window, present and future, including message boxes.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// 1 blue, 2 olive green, 3 silver: takes off any skin and puts this one on, returns 1. Any other
+// value takes the skin off and returns 0.
+std::int32_t SetSkin(std::int32_t style);
+std::int32_t CurrentSkin(); // 0 when off
+
+} // namespace platform

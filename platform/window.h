@@ -1,0 +1,79 @@
+// Windows and what every window or control shares: creation of the top-level window, showing,
+// placement, stacking, texts and destruction.
+//
+// Provides: a top-level window with a fixed dialog frame whose outer size (window-manager frame
+// included) is exactly the one asked for once the frame is known; show with or without
+// activation, minimised, maximised; hide; move; stacking among siblings; window text in GBK;
+// enabled state; close request; destroy, with "no longer a window" true at once.
+// Leaves out: resizable frames, menus, icons other than the program's own.
+#pragma once
+
+#include "platform/native_handle.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct WindowStyle {
+    bool caption = true; // title bar
+    bool systemMenu = true; // system menu and close box
+    bool minimizeBox = true;
+    bool maximizeBox = false;
+
+    friend bool operator==(const WindowStyle&, const WindowStyle&) = default;
+};
+
+struct TopLevelWindowCreation {
+    std::string_view title; // GBK
+    WindowStyle style;
+    Rect outer; // screen coordinates of the outer frame
+};
+
+// Creates the window hidden. Not resizable by the user.
+NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation);
+void SetWindowStyle(NativeHandle window, const WindowStyle& style);
+WindowStyle GetWindowStyle(NativeHandle window);
+bool IsTopLevel(NativeHandle handle);
+// The whole screen, not the work area.
+Size ScreenSize();
+
+enum class ShowMode {
+    hide,
+    show,
+    withoutActivating,
+    minimized,
+    maximized,
+};
+void ShowWindow(NativeHandle handle, ShowMode mode);
+bool IsWindowVisible(NativeHandle handle);
+bool IsMinimized(NativeHandle window);
+// Restores a minimised window, or else brings it to the front and activates it.
+void RestoreOrActivate(NativeHandle window);
+
+// Asks the window to close, exactly as its close box does.
+void RequestClose(NativeHandle window);
+// Destroys the window or control and everything inside it. Handles are invalid at once; the
+// memory is freed later, so this is safe from inside the window's own event handling.
+void DestroyWindow(NativeHandle handle);
+bool IsWindow(NativeHandle handle);
+// The window or control that holds `handle`, or none for a top-level window.
+NativeHandle GetParent(NativeHandle handle);
+
+// Outer rectangle in screen coordinates. For a top-level window whose last move the window
+// system has not confirmed yet, the rectangle asked for.
+Rect GetWindowRect(NativeHandle handle);
+Point ScreenToClient(NativeHandle handle, Point screenPoint);
+// `rect` is in the parent's client coordinates for a control, in screen coordinates of the outer
+// frame for a top-level window. In effect when the call returns.
+void MoveWindow(NativeHandle handle, const Rect& rect);
+// Puts `handle` directly below `insertAfter` among its siblings, or on top when that is none.
+void PlaceAfter(NativeHandle handle, NativeHandle insertAfter);
+
+std::string GetWindowText(NativeHandle handle); // GBK; line breaks as CR LF
+void SetWindowText(NativeHandle handle, std::string_view gbk);
+
+bool IsWindowEnabled(NativeHandle handle);
+
+} // namespace platform
