@@ -47,7 +47,10 @@ enum class ShowMode {
     maximized,
 };
 void ShowWindow(NativeHandle handle, ShowMode mode);
+// Visible on screen: it and every window that holds it are shown.
 bool IsWindowVisible(NativeHandle handle);
+// Shown by its own state, whether or not its container is.
+bool HasVisibleStyle(NativeHandle handle);
 bool IsMinimized(NativeHandle window);
 // Restores a minimised window, or else brings it to the front and activates it.
 void RestoreOrActivate(NativeHandle window);

@@ -1,0 +1,26 @@
+// The event hold count.
+#include "app/event_hold.h"
+
+namespace app {
+
+namespace {
+std::int32_t g_holdCount = 0;
+}
+
+std::int32_t EventHoldCount()
+{
+    return g_holdCount;
+}
+
+void RaiseEventHold()
+{
+    ++g_holdCount;
+}
+
+void LowerEventHold()
+{
+    if (g_holdCount > 0)
+        --g_holdCount;
+}
+
+} // namespace app

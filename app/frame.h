@@ -1,0 +1,36 @@
+// The frame around the program: process start and end, reading the definitions, end routines.
+#pragma once
+
+#include "app/definition.h"
+
+#include <cstdint>
+#include <span>
+
+namespace app {
+
+using StartRoutine = std::int32_t (*)();
+using EndRoutine = void (*)();
+
+// Starts the application object, runs `start` (the program's start routine) and then the normal
+// shutdown: the end processing and the exit with the code of the quit request that ended the
+// event loop (0 when none did). Does not return.
+[[noreturn]] void RunProcess(int argc, char** argv, StartRoutine start);
+
+// Records the user-interface thread, makes the program file's directory the current directory,
+// reads the definitions into the table of loaded windows and connects the frame to the platform.
+// A malformed definition ends the program with the fatal report.
+void InitFrame(std::span<const WindowDefinition> definitions);
+
+// Appends the routine to the end routines unless it is there already.
+void RegisterEndRoutine(EndRoutine routine);
+// Forgets the end routines without running them.
+void DropEndRoutines();
+
+// Holds events for good, runs the end routines in order of registration and forgets them.
+void RunEndProcessing();
+// The end processing, then the exit with `exitCode`.
+[[noreturn]] void EndProgram(std::int32_t exitCode);
+
+bool IsUserInterfaceThread();
+
+} // namespace app

@@ -1,0 +1,237 @@
+// Building a window and its controls from the definition.
+#include "app/load_window.h"
+
+#include "app/event_dispatch.h"
+#include "app/event_hold.h"
+#include "app/event_loop.h"
+#include "app/fatal_error.h"
+#include "app/frame_texts.h"
+#include "platform/edit_control.h"
+#include "platform/focus.h"
+#include "platform/window.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::int32_t kFirstCommandNumber = 100;
+constexpr std::int32_t kCommandNumberStep = 10;
+// Window placements: 1 centred on the screen, 2 minimised, 3 maximised.
+constexpr std::int64_t kPlacementCentred = 1;
+constexpr std::int64_t kPlacementMinimized = 2;
+constexpr std::int64_t kPlacementMaximized = 3;
+// Scroll-bar choices of an edit box.
+constexpr std::int64_t kScrollBarsHorizontal = 1;
+constexpr std::int64_t kScrollBarsVertical = 2;
+constexpr std::int64_t kScrollBarsBoth = 3;
+
+constexpr std::int32_t Index(WindowProperty property) { return static_cast<std::int32_t>(property); }
+constexpr std::int32_t Index(EditBoxProperty property) { return static_cast<std::int32_t>(property); }
+constexpr std::int32_t Index(ButtonProperty property) { return static_cast<std::int32_t>(property); }
+constexpr std::int32_t Index(LabelProperty property) { return static_cast<std::int32_t>(property); }
+constexpr std::int32_t Index(GroupBoxProperty property) { return static_cast<std::int32_t>(property); }
+
+platform::NativeHandle CreateTopLevel(const ControlEntry& self)
+{
+    platform::WindowStyle style = TitleBarStyle(self);
+    platform::Rect outer { self.left, self.top, self.left + self.width, self.top + self.height };
+    if (self.IntegerSetting(Index(WindowProperty::placement)) == kPlacementCentred) {
+        // Centred on the whole screen, with division that truncates toward zero.
+        const platform::Size screen = platform::ScreenSize();
+        outer.left = (screen.width - self.width) / 2;
+        outer.top = (screen.height - self.height) / 2;
+        outer.right = outer.left + self.width;
+        outer.bottom = outer.top + self.height;
+    }
+    return platform::CreateTopLevelWindow(
+        platform::TopLevelWindowCreation { self.Setting(Index(WindowProperty::caption)).text.View(), style, outer });
+}
+
+platform::NativeHandle CreateNativeControl(const ControlEntry& entry, platform::NativeHandle parent,
+    std::int32_t commandNumber)
+{
+    platform::ControlCreation creation;
+    creation.parent = parent;
+    creation.rect = platform::Rect { entry.left, entry.top, entry.left + entry.width, entry.top + entry.height };
+    creation.commandNumber = commandNumber;
+    creation.disabled = entry.disabled;
+    switch (entry.kind) {
+    case ControlKind::EditBox:
+        creation = EditBoxCreation(entry, parent, commandNumber);
+        break;
+    case ControlKind::Button:
+        creation.type = platform::ControlType::pushButton;
+        creation.text = entry.Setting(Index(ButtonProperty::caption)).text.View();
+        break;
+    case ControlKind::Label:
+        creation.type = platform::ControlType::label;
+        creation.text = entry.Setting(Index(LabelProperty::caption)).text.View();
+        break;
+    case ControlKind::GroupBox:
+        creation.type = platform::ControlType::groupBox;
+        creation.text = entry.Setting(Index(GroupBoxProperty::caption)).text.View();
+        break;
+    case ControlKind::window:
+        return platform::NativeHandle::none;
+    }
+    const platform::NativeHandle native = platform::CreateControl(creation);
+    if (native != platform::NativeHandle::none && entry.kind == ControlKind::EditBox)
+        FinishEditBox(entry, native);
+    return native;
+}
+
+[[noreturn]] void FailToBuild(LoadedWindow& window)
+{
+    if (window.Self().native != platform::NativeHandle::none)
+        platform::DestroyWindow(window.Self().native);
+    window.controls = window.controlsAtCreation;
+    ReportFatalError(kStartWindowFailedMessage);
+}
+
+// Among controls of one container the earlier in definition order lies on top, each later one
+// directly below the one before.
+void StackControls(LoadedWindow& window)
+{
+    for (std::size_t index = 1; index < window.controls.size(); ++index) {
+        ControlEntry& entry = window.controls[index];
+        platform::NativeHandle above = platform::NativeHandle::none;
+        for (std::size_t earlier = index - 1; earlier >= 1; --earlier) {
+            if (window.controls[earlier].container == entry.container) {
+                above = window.controls[earlier].native;
+                break;
+            }
+        }
+        platform::PlaceAfter(entry.native, above);
+    }
+}
+
+void RaiseWindowEvent(std::uint32_t windowNumber, EventNumber event)
+{
+    EventRecord record = MakeEventRecord(windowNumber, 0, event);
+    RaiseEvent(record);
+}
+
+bool WindowStillExists(std::uint32_t windowNumber)
+{
+    LoadedWindow* window = FindLoadedWindow(windowNumber);
+    return window && Exists(window->Self());
+}
+
+} // namespace
+
+platform::WindowStyle TitleBarStyle(const ControlEntry& self)
+{
+    const bool border = self.IntegerSetting(Index(WindowProperty::border)) != 0;
+    const bool controlBox = self.IntegerSetting(Index(WindowProperty::controlBox)) != 0;
+    const bool hasCaption = !self.Setting(Index(WindowProperty::caption)).text.View().empty();
+    platform::WindowStyle style;
+    style.caption = border && (hasCaption || controlBox);
+    style.systemMenu = border && controlBox;
+    style.minimizeBox = self.IntegerSetting(Index(WindowProperty::minButton)) != 0;
+    style.maximizeBox = self.IntegerSetting(Index(WindowProperty::maxButton)) != 0;
+    return style;
+}
+
+platform::ControlCreation EditBoxCreation(const ControlEntry& entry, platform::NativeHandle parent,
+    std::int32_t commandNumber)
+{
+    platform::ControlCreation creation;
+    creation.parent = parent;
+    creation.rect = platform::Rect { entry.left, entry.top, entry.left + entry.width, entry.top + entry.height };
+    creation.commandNumber = commandNumber;
+    creation.disabled = entry.disabled;
+    creation.text = entry.Setting(Index(EditBoxProperty::content)).text.View();
+    const bool multiLine = entry.IntegerSetting(Index(EditBoxProperty::multiLine)) != 0;
+    const std::int64_t scrollBars = entry.IntegerSetting(Index(EditBoxProperty::scrollBars));
+    creation.type = multiLine ? platform::ControlType::multiLineEdit : platform::ControlType::singleLineEdit;
+    creation.verticalScrollBar = multiLine && (scrollBars == kScrollBarsVertical || scrollBars == kScrollBarsBoth);
+    creation.horizontalScrollBar = multiLine && (scrollBars == kScrollBarsHorizontal || scrollBars == kScrollBarsBoth);
+    creation.hideSelection = entry.IntegerSetting(Index(EditBoxProperty::hideSelection)) != 0;
+    creation.sunkenEdge = entry.IntegerSetting(Index(EditBoxProperty::border)) != 0;
+    return creation;
+}
+
+void FinishEditBox(const ControlEntry& entry, platform::NativeHandle edit)
+{
+    const std::int64_t maxLength = entry.IntegerSetting(Index(EditBoxProperty::maxLength));
+    platform::EditSetTextLimit(edit, static_cast<std::size_t>(std::max<std::int64_t>(maxLength, 0)));
+    const auto start = static_cast<std::size_t>(std::max<std::int64_t>(entry.IntegerSetting(Index(EditBoxProperty::selStart)), 0));
+    const auto length = static_cast<std::size_t>(std::max<std::int64_t>(entry.IntegerSetting(Index(EditBoxProperty::selLength)), 0));
+    platform::EditSetSelection(edit, start, start + length);
+    platform::EditScrollCaret(edit);
+}
+
+void LoadWindow(std::uint32_t windowNumber)
+{
+    LoadedWindow* window = FindLoadedWindow(windowNumber);
+    if (!window)
+        ReportFatalError(kStartWindowFailedMessage);
+    if (Exists(window->Self())) {
+        platform::RestoreOrActivate(window->Self().native);
+        return;
+    }
+
+    ProcessPendingEvents();
+    {
+        ScopedEventHold hold;
+        window = FindLoadedWindow(windowNumber);
+        window->controlsAtCreation = window->controls;
+        window->loaded = false;
+
+        ControlEntry& self = window->Self();
+        self.native = CreateTopLevel(self);
+        if (self.native == platform::NativeHandle::none)
+            FailToBuild(*window);
+
+        // Controls are created in reverse definition order, numbered in creation order.
+        std::int32_t commandNumber = kFirstCommandNumber;
+        for (std::size_t index = window->controls.size() - 1; index >= 1; --index) {
+            ControlEntry& entry = window->controls[index];
+            entry.native = CreateNativeControl(entry, self.native, commandNumber);
+            if (entry.native == platform::NativeHandle::none)
+                FailToBuild(*window);
+            commandNumber += kCommandNumberStep;
+        }
+        for (ControlEntry& entry : window->controls) {
+            if (&entry == &self || entry.container == 0)
+                continue;
+            if (const ControlEntry* container = FindControl(*window, entry.container))
+                platform::SetParent(entry.native, container->native);
+        }
+        StackControls(*window);
+        for (std::size_t index = 1; index < window->controls.size(); ++index) {
+            const ControlEntry& entry = window->controls[index];
+            platform::ShowWindow(entry.native, entry.visible ? platform::ShowMode::withoutActivating : platform::ShowMode::hide);
+        }
+        ProcessPendingEvents();
+    }
+
+    RaiseWindowEvent(windowNumber, EventNumber::created);
+    if (WindowStillExists(windowNumber))
+        RaiseWindowEvent(windowNumber, EventNumber::afterCreated);
+    if (WindowStillExists(windowNumber))
+        RaiseWindowEvent(windowNumber, EventNumber::afterCreatedLate);
+
+    window = FindLoadedWindow(windowNumber);
+    if (Exists(window->Self()) && window->Self().visible) {
+        // The control that the created handler gave the focus keeps it through the show.
+        const platform::NativeHandle chosen = platform::GetWindowFocus(window->Self().native);
+        const std::int64_t placement = window->Self().IntegerSetting(Index(WindowProperty::placement));
+        const platform::ShowMode mode = placement == kPlacementMinimized ? platform::ShowMode::minimized
+            : placement == kPlacementMaximized                        ? platform::ShowMode::maximized
+                                                                       : platform::ShowMode::show;
+        platform::ShowWindow(window->Self().native, mode);
+        if (const ControlEntry* focused = FindEntryOfNative(*window, platform::GetFocus())) {
+            EventRecord record = MakeEventRecord(windowNumber,
+                focused == &window->Self() ? 0 : focused->controlNumber, EventNumber::gotFocus);
+            RaiseEvent(record);
+        }
+        window = FindLoadedWindow(windowNumber);
+        if (chosen != platform::NativeHandle::none && platform::IsWindow(chosen)
+            && platform::GetWindowFocus(window->Self().native) != chosen)
+            platform::SetFocus(chosen);
+    }
+    window->loaded = true;
+}
+
+} // namespace app

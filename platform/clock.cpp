@@ -1,0 +1,41 @@
+// The tick count and the local clock, from the standard library alone.
+#include "platform/clock.h"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+namespace platform {
+
+namespace {
+std::uint32_t g_tickOffset = 0;
+}
+
+std::uint32_t TickCount()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    return static_cast<std::uint32_t>(milliseconds) + g_tickOffset;
+}
+
+void ShiftTickCount(std::uint32_t offset)
+{
+    g_tickOffset += offset;
+}
+
+void SleepMilliseconds(std::uint32_t milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+LocalTime CurrentLocalTime()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm fields {};
+    if (now == static_cast<std::time_t>(-1) || !localtime_r(&now, &fields))
+        return {};
+    return LocalTime { true, fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
+        fields.tm_min, fields.tm_sec };
+}
+
+} // namespace platform

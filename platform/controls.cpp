@@ -1,0 +1,189 @@
+// The child controls and the notifications they send to their container.
+#include "platform/controls.h"
+
+#include "platform/detail/registry.h"
+
+#include <limits>
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace platform {
+
+namespace {
+
+void Notify(QWidget* sender, Notification notification)
+{
+    const NativeHandle handle = detail::HandleOf(sender);
+    const auto* entry = detail::EntryOf(handle);
+    const NativeHandle container = detail::ContainerOf(handle);
+    if (!entry || container == NativeHandle::none || !detail::Hooks().notify)
+        return;
+    detail::Hooks().notify(container, entry->commandNumber, notification, handle);
+}
+
+// A single-line box shows its one line in the vertical middle. The space above and below the
+// line belongs to the box's border: a click there does not move the caret.
+class SingleLineEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (InLine(event))
+            QLineEdit::mousePressEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (InLine(event))
+            QLineEdit::mouseDoubleClickEvent(event);
+    }
+
+private:
+    bool InLine(const QMouseEvent* event) const
+    {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect inner = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+        const int lineHeight = fontMetrics().height();
+        const int lineTop = inner.top() + (inner.height() - lineHeight) / 2;
+        const int y = event->position().toPoint().y();
+        return y >= lineTop && y < lineTop + lineHeight;
+    }
+};
+
+// The label paints itself: button-face fill, then its text in one line, left-aligned and
+// vertically centred, drawn without a background and not clipped to its rectangle.
+class Label : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Button));
+        const QString text = windowTitle();
+        if (text.isEmpty())
+            return;
+        painter.setFont(font());
+        painter.setPen(Qt::black);
+        painter.setBackgroundMode(Qt::TransparentMode);
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
+            text);
+    }
+};
+
+QWidget* MakeWidget(const ControlCreation& creation, QWidget* parent)
+{
+    const QString text = detail::FromGbk(creation.text);
+    switch (creation.type) {
+    case ControlType::singleLineEdit: {
+        auto* edit = new SingleLineEdit(parent);
+        edit->setFrame(creation.sunkenEdge);
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        edit->setReadOnly(creation.readOnly);
+        edit->setText(text);
+        edit->setCursorPosition(0);
+        QObject::connect(edit, &QLineEdit::textChanged, edit,
+            [edit] { Notify(edit, Notification::changed); });
+        return edit;
+    }
+    case ControlType::multiLineEdit: {
+        auto* edit = new QPlainTextEdit(parent);
+        edit->setFrameShape(creation.sunkenEdge ? QFrame::StyledPanel : QFrame::NoFrame);
+        edit->setReadOnly(creation.readOnly);
+        edit->setTabChangesFocus(true);
+        edit->setVerticalScrollBarPolicy(
+            creation.verticalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy(
+            creation.horizontalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        edit->setLineWrapMode(
+            creation.horizontalScrollBar ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QString plain = text;
+        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        edit->setPlainText(plain);
+        edit->viewport()->setMouseTracking(true);
+        QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
+            [edit] { Notify(edit, Notification::changed); });
+        return edit;
+    }
+    case ControlType::pushButton: {
+        auto* button = new QPushButton(text, parent);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        QObject::connect(button, &QPushButton::clicked, button,
+            [button] { Notify(button, Notification::clicked); });
+        return button;
+    }
+    case ControlType::groupBox: {
+        auto* groupBox = new QGroupBox(text, parent);
+        groupBox->setFocusPolicy(Qt::NoFocus);
+        return groupBox;
+    }
+    case ControlType::label: {
+        auto* label = new Label(parent);
+        label->setWindowTitle(text);
+        label->setFocusPolicy(Qt::NoFocus);
+        return label;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+NativeHandle CreateControl(const ControlCreation& creation)
+{
+    QWidget* parent = detail::WidgetOf(creation.parent);
+    if (!parent)
+        return NativeHandle::none;
+    QWidget* widget = MakeWidget(creation, parent);
+    if (!widget)
+        return NativeHandle::none;
+    // Hidden until shown on purpose, also when the parent is shown first.
+    widget->hide();
+    widget->setGeometry(creation.rect.left, creation.rect.top, creation.rect.Width(),
+        creation.rect.Height());
+    widget->setEnabled(!creation.disabled);
+    widget->setMouseTracking(true);
+    return detail::Register(widget, detail::WidgetRole::control, creation.type, creation.commandNumber);
+}
+
+ControlType GetControlType(NativeHandle control)
+{
+    const auto* entry = detail::EntryOf(control);
+    return entry ? entry->type : ControlType::pushButton;
+}
+
+std::int32_t GetCommandNumber(NativeHandle control)
+{
+    const auto* entry = detail::EntryOf(control);
+    return entry ? entry->commandNumber : 0;
+}
+
+void SetParent(NativeHandle control, NativeHandle newParent)
+{
+    QWidget* widget = detail::WidgetOf(control);
+    QWidget* parent = detail::WidgetOf(newParent);
+    if (!widget || !parent || widget->parentWidget() == parent)
+        return;
+    const QRect geometry = widget->geometry();
+    const bool hidden = widget->isHidden();
+    widget->setParent(parent);
+    widget->setGeometry(geometry);
+    widget->setHidden(hidden);
+}
+
+} // namespace platform

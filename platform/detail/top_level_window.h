@@ -1,0 +1,50 @@
+// Inside the platform layer only: the top-level window widget.
+#pragma once
+
+#include "platform/native_handle.h"
+#include "platform/window.h"
+
+#include <QMargins>
+#include <QWidget>
+
+namespace platform::detail {
+
+// A fixed-size top-level window whose outer rectangle, window-manager frame included, is the one
+// asked for. The frame's size is known only after the window manager has framed the window, so
+// the client size and place are corrected whenever the frame margins change.
+//
+// The place reported to callers is the one last asked for until the window system confirms it,
+// so that a series of relative moves never builds on a stale position.
+class TopLevelWindow : public QWidget
+{
+public:
+    TopLevelWindow(const Rect& outer, const WindowStyle& style);
+
+    void SetOuterRect(const Rect& outer);
+    Rect OuterRect() const;
+    void SetStyle(const WindowStyle& style);
+    WindowStyle Style() const { return m_style; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    Qt::WindowFlags FlagsFor(const WindowStyle& style) const;
+    QMargins CurrentFrameMargins() const;
+    void ApplyGeometry();
+
+    WindowStyle m_style;
+    QPoint m_framePosition;
+    QSize m_outerSize;
+    QMargins m_appliedMargins;
+    bool m_movePending = false;
+    std::uint32_t m_moveAskedAt = 0;
+    int m_frameWatchTimer = 0;
+    int m_frameWatchTicks = 0;
+};
+
+} // namespace platform::detail

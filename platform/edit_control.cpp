@@ -1,0 +1,84 @@
+// Caret operations of the two edit boxes. The multi-line box appends through a text cursor on its
+// document, which costs the same at the end of ten megabytes as in an empty box.
+#include "platform/edit_control.h"
+
+#include "platform/detail/registry.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace platform {
+
+std::size_t EditTextLength(NativeHandle edit)
+{
+    QWidget* widget = detail::WidgetOf(edit);
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        return static_cast<std::size_t>(line->text().size());
+    if (auto* box = qobject_cast<QPlainTextEdit*>(widget))
+        return static_cast<std::size_t>(std::max(0, box->document()->characterCount() - 1));
+    return 0;
+}
+
+void EditSetSelection(NativeHandle edit, std::size_t start, std::size_t end)
+{
+    QWidget* widget = detail::WidgetOf(edit);
+    const std::size_t length = EditTextLength(edit);
+    const int anchor = static_cast<int>(std::min(start, length));
+    const int position = static_cast<int>(std::min(end, length));
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        line->setCursorPosition(anchor);
+        if (position != anchor)
+            line->cursorForward(true, position - anchor);
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) {
+        QTextCursor cursor(box->document());
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
+    }
+}
+
+void EditScrollCaret(NativeHandle edit)
+{
+    if (auto* box = qobject_cast<QPlainTextEdit*>(detail::WidgetOf(edit)))
+        box->ensureCursorVisible();
+    // A line edit keeps its caret in view by itself.
+}
+
+void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
+{
+    QWidget* widget = detail::WidgetOf(edit);
+    QString text = detail::FromGbk(gbk);
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        // setText drops the undo history, as an insertion without an undo step should.
+        const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        const int removed = line->hasSelectedText() ? static_cast<int>(line->selectedText().size()) : 0;
+        QString whole = line->text();
+        whole.replace(start, removed, text);
+        line->setText(whole);
+        line->setCursorPosition(start + static_cast<int>(text.size()));
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QTextDocument* document = box->document();
+        document->setUndoRedoEnabled(false);
+        QTextCursor cursor = box->textCursor();
+        cursor.insertText(text);
+        box->setTextCursor(cursor);
+        document->setUndoRedoEnabled(true);
+    }
+}
+
+void EditSetTextLimit(NativeHandle edit, std::size_t limit)
+{
+    auto* line = qobject_cast<QLineEdit*>(detail::WidgetOf(edit));
+    if (!line)
+        return; // The multi-line box has no limit of its own.
+    const std::size_t largest = static_cast<std::size_t>(std::numeric_limits<int>::max());
+    line->setMaxLength(static_cast<int>(limit == 0 ? largest : std::min(limit, largest)));
+}
+
+} // namespace platform

@@ -1,0 +1,131 @@
+// The message box, over the toolkit's own. Style flags choose buttons, icon, default button and
+// modality; a box without modality is shown and waited for in a local loop, so the program's
+// windows keep taking input meanwhile.
+#include "platform/message_box.h"
+
+#include "platform/detail/registry.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+
+namespace {
+
+// Ctrl+C copies the box's title and text, as users of message boxes expect everywhere.
+class MessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy)) {
+            const QString rule = QStringLiteral("---------------------------\n");
+            QString buttons;
+            for (QAbstractButton* button : this->buttons())
+                buttons += button->text().remove(QLatin1Char('&')) + QStringLiteral("   ");
+            QApplication::clipboard()->setText(rule + windowTitle() + QLatin1Char('\n') + rule
+                + text() + QLatin1Char('\n') + rule + buttons.trimmed() + QLatin1Char('\n') + rule);
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+};
+
+struct ButtonChoice {
+    QMessageBox::StandardButton button;
+    MessageBoxAnswer answer;
+};
+
+std::vector<ButtonChoice> ButtonsFor(std::uint32_t style)
+{
+    using B = QMessageBox::StandardButton;
+    using A = MessageBoxAnswer;
+    switch (style & 0xF) {
+    case kMessageBoxOkCancel:
+        return { { B::Ok, A::ok }, { B::Cancel, A::cancel } };
+    case kMessageBoxAbortRetryIgnore:
+        return { { B::Abort, A::abort }, { B::Retry, A::retry }, { B::Ignore, A::ignore } };
+    case kMessageBoxYesNoCancel:
+        return { { B::Yes, A::yes }, { B::No, A::no }, { B::Cancel, A::cancel } };
+    case kMessageBoxYesNo:
+        return { { B::Yes, A::yes }, { B::No, A::no } };
+    case kMessageBoxRetryCancel:
+        return { { B::Retry, A::retry }, { B::Cancel, A::cancel } };
+    default:
+        return { { B::Ok, A::ok } };
+    }
+}
+
+QMessageBox::Icon IconFor(std::uint32_t style)
+{
+    switch (style & 0xF0) {
+    case kMessageBoxIconStop:
+        return QMessageBox::Critical;
+    case kMessageBoxIconQuestion:
+        return QMessageBox::Question;
+    case kMessageBoxIconExclamation:
+        return QMessageBox::Warning;
+    case kMessageBoxIconInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+MessageBoxAnswer ShowMessageBox(const MessageBoxRequest& request)
+{
+    if (!QApplication::instance())
+        return MessageBoxAnswer::failed;
+    QWidget* owner = detail::WidgetOf(request.owner);
+    MessageBox box(owner);
+    box.setIcon(IconFor(request.style));
+    box.setText(detail::FromGbk(request.text));
+    box.setTextFormat(Qt::PlainText);
+    if (request.title)
+        box.setWindowTitle(detail::FromGbk(*request.title));
+    const std::vector<ButtonChoice> choices = ButtonsFor(request.style);
+    for (const ButtonChoice& choice : choices)
+        box.addButton(choice.button);
+    const std::size_t defaultIndex = (request.style >> 8) & 0xF;
+    if (defaultIndex < choices.size())
+        box.setDefaultButton(choices[defaultIndex].button);
+    // Escape closes the box with its Cancel button, or with its only button.
+    if (choices.size() == 1)
+        box.setEscapeButton(choices.front().button);
+
+    const bool modal = request.style & (kMessageBoxTaskModal | kMessageBoxSystemModal);
+    if (request.style & kMessageBoxSystemModal)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (modal) {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    } else {
+        box.setWindowModality(Qt::NonModal);
+        QEventLoop loop;
+        QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+        box.show();
+        loop.exec();
+    }
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const ButtonChoice& choice : choices) {
+        if (choice.button == clicked)
+            return choice.answer;
+    }
+    // Closed by its title bar: the box's Cancel, else its only button.
+    for (const ButtonChoice& choice : choices) {
+        if (choice.answer == MessageBoxAnswer::cancel)
+            return choice.answer;
+    }
+    return choices.size() == 1 ? choices.front().answer : MessageBoxAnswer::failed;
+}
+
+} // namespace platform
