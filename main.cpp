@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv)
 {
-    return app::RunProcess(argc, argv, &chat::StartProgram);
+    app::RunProcess(argc, argv, &chat::StartProgram);
 }

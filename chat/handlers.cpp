@@ -1,16 +1,99 @@
-// The chat window's handlers.
+// The chat window's handlers. They keep no state: the history is the content of 编辑框1, the
+// message being typed the content of 编辑框2.
 #include "chat/handlers.h"
+
+#include "chat/controls.h"
+#include "chat/text_helpers.h"
+#include "chat/texts.h"
+#include "services/date_time.h"
+#include "services/delay.h"
+#include "services/edit_and_focus.h"
+#include "services/message_box.h"
+#include "services/properties.h"
+#include "services/skin.h"
+#include "services/to_text.h"
 
 namespace chat {
 
-void OnWindowCreated() { }
+using app::CommonProperty;
+using app::EditBoxProperty;
+using app::WindowProperty;
+using services::AppendText;
+using services::FocusControl;
+using services::ReadProperty;
+using services::WriteProperty;
 
-void OnSendClicked() { }
+namespace {
 
-void OnInputKeyPressed(std::int32_t, std::int32_t) { }
+// Moves one edge of the window by `step` from where it is now and lets the window breathe. Each
+// step reads the place anew, so a window moved meanwhile shakes around its new place.
+void ShakeStep(CommonProperty edge, double step)
+{
+    const std::int32_t position = ReadProperty(kChatWindow, edge).AsInteger();
+    WriteProperty(kChatWindow, edge, static_cast<std::int32_t>(position + step));
+    services::WaitProcessingEvents(kShakePauseMilliseconds);
+}
 
-void OnShakeClicked() { }
+} // namespace
 
-void OnClearClicked() { }
+void OnWindowCreated()
+{
+    services::SetSkin(kSkinStyle);
+    WriteProperty(kChatWindow, WindowProperty::caption, kWindowCaption);
+    FocusControl(编辑框2);
+}
+
+void OnSendClicked()
+{
+    const bool inputEmpty = CompareText(ReadProperty(编辑框2, EditBoxProperty::content).AsText().View(), kEmptyText) == 0;
+    if (inputEmpty) {
+        services::ShowMessageBox(kEmptyInputMessage, kMessageBoxStyle);
+        FocusControl(编辑框2);
+        return;
+    }
+    WriteProperty(编辑框1, EditBoxProperty::multiLine, true);
+    const app::Text timestamp = services::ToText(services::CurrentDateTime());
+    // Read the input again: the multiLine write above may have run other handlers.
+    const app::Text message = ReadProperty(编辑框2, EditBoxProperty::content).AsText();
+    const app::Text entry = ConcatTexts({ kSenderPrefix, timestamp.View(), kHeaderEnd, message.View(), kLineEnd });
+    AppendText(编辑框1, { entry.View() });
+    WriteProperty(kChatWindow, WindowProperty::caption, kSentCaption);
+    if (CompareText(ReadProperty(kChatWindow, WindowProperty::caption).AsText().View(), kSentCaption) == 0)
+        WriteProperty(编辑框2, EditBoxProperty::content, kEmptyText);
+    FocusControl(编辑框2);
+}
+
+void OnInputKeyPressed(std::int32_t keyCode, std::int32_t /* shiftState: Enter sends with any */)
+{
+    if (keyCode == kSendKeyCode)
+        OnSendClicked();
+}
+
+void OnShakeClicked()
+{
+    WriteProperty(编辑框1, EditBoxProperty::multiLine, true);
+    for (std::int32_t cycle = 1; cycle <= kShakeCycles; ++cycle) {
+        for (const auto& [edge, step] : { std::pair { CommonProperty::left, kShakeStep },
+                 std::pair { CommonProperty::top, kShakeStep }, std::pair { CommonProperty::left, -kShakeStep },
+                 std::pair { CommonProperty::top, -kShakeStep } }) {
+            ShakeStep(edge, step);
+            // The user closed the window during the wait: the shake ends with it.
+            if (!services::ControlExists(kChatWindow))
+                return;
+        }
+    }
+    AppendText(编辑框1, { kShakeNote });
+    FocusControl(编辑框2);
+}
+
+void OnClearClicked()
+{
+    if (CompareText(ReadProperty(编辑框1, EditBoxProperty::content).AsText().View(), kEmptyText) == 0)
+        services::ShowMessageBox(kNoHistoryMessage, kMessageBoxStyle); // A warning only: the clearing below happens anyway.
+    WriteProperty(编辑框1, EditBoxProperty::multiLine, true);
+    WriteProperty(编辑框1, EditBoxProperty::content, kEmptyText);
+    FocusControl(编辑框2);
+    WriteProperty(kChatWindow, WindowProperty::caption, kClearedCaption);
+}
 
 } // namespace chat

@@ -1,0 +1,31 @@
+// The event-pumping delay.
+#include "services/delay.h"
+
+#include "app/event_loop.h"
+#include "platform/clock.h"
+#include "platform/message_queue.h"
+
+namespace services {
+
+void WaitProcessingEvents(std::int32_t milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    const auto duration = static_cast<std::uint32_t>(milliseconds);
+    const std::uint32_t start = platform::TickCount();
+    for (;;) {
+        app::ProcessPendingEvents();
+        app::ProcessPendingEvents();
+        // Elapsed time as an unsigned difference stays right when the tick count wraps.
+        const std::uint32_t elapsed = platform::TickCount() - start;
+        if (elapsed > duration)
+            return;
+        const std::uint32_t remaining = duration - elapsed + 1;
+        if (platform::IsQuitRequested())
+            platform::SleepMilliseconds(remaining);
+        else
+            platform::WaitForMessages(remaining);
+    }
+}
+
+} // namespace services

@@ -1,0 +1,47 @@
+// Focus and appending.
+#include "services/edit_and_focus.h"
+
+#include "app/fatal_error.h"
+#include "app/loaded_windows.h"
+#include "platform/edit_control.h"
+#include "platform/focus.h"
+#include "services/service_texts.h"
+
+namespace services {
+
+namespace {
+
+platform::NativeHandle ExistingNative(app::ControlRef control)
+{
+    const app::ControlEntry* entry = app::FindControl(control);
+    if (!entry || !app::Exists(*entry))
+        app::ReportFatalError(kControlMissingMessage);
+    return entry->native;
+}
+
+} // namespace
+
+bool ControlExists(app::ControlRef control)
+{
+    const app::ControlEntry* entry = app::FindControl(control);
+    return entry && app::Exists(*entry);
+}
+
+void FocusControl(app::ControlRef control)
+{
+    platform::SetFocus(ExistingNative(control));
+}
+
+void AppendText(app::ControlRef editBox, std::initializer_list<std::string_view> texts)
+{
+    const platform::NativeHandle native = ExistingNative(editBox);
+    for (const std::string_view text : texts) {
+        // The length is taken anew for every text, so several texts follow one another.
+        const std::size_t end = platform::EditTextLength(native);
+        platform::EditSetSelection(native, end, end);
+        platform::EditScrollCaret(native);
+        platform::EditReplaceSelection(native, text);
+    }
+}
+
+} // namespace services

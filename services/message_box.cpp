@@ -1,0 +1,71 @@
+// The message box service.
+#include "services/message_box.h"
+
+#include "app/loaded_windows.h"
+#include "platform/message_box.h"
+#include "services/service_texts.h"
+
+namespace services {
+
+namespace {
+
+// Kinds that have a text form in a message; anything else shows an empty message.
+bool HasTextForm(const Value& value)
+{
+    return !std::holds_alternative<std::monostate>(value);
+}
+
+platform::NativeHandle OwnerHandle(const MessageBoxOwner& owner)
+{
+    if (const auto* window = std::get_if<app::ControlRef>(&owner)) {
+        app::LoadedWindow* loaded = app::FindLoadedWindow(window->window);
+        return loaded && app::Exists(loaded->Self()) ? loaded->Self().native : platform::NativeHandle::none;
+    }
+    if (const auto* handle = std::get_if<std::uint32_t>(&owner))
+        return static_cast<platform::NativeHandle>(*handle);
+    return platform::NativeHandle::none;
+}
+
+std::int32_t ResultCode(platform::MessageBoxAnswer answer)
+{
+    switch (answer) {
+    case platform::MessageBoxAnswer::cancel:
+        return kResultCancel;
+    case platform::MessageBoxAnswer::abort:
+        return kResultAbort;
+    case platform::MessageBoxAnswer::retry:
+        return kResultRetry;
+    case platform::MessageBoxAnswer::ignore:
+        return kResultIgnore;
+    case platform::MessageBoxAnswer::yes:
+        return kResultYes;
+    case platform::MessageBoxAnswer::no:
+        return kResultNo;
+    case platform::MessageBoxAnswer::ok:
+    case platform::MessageBoxAnswer::failed:
+        return kResultOk;
+    }
+    return kResultOk;
+}
+
+} // namespace
+
+std::int32_t ShowMessageBox(const Value& message, std::int32_t style, const std::optional<Value>& title,
+    const MessageBoxOwner& owner)
+{
+    const app::Text messageText = HasTextForm(message) ? ToText(message) : app::Text();
+    app::Text titleText;
+    std::optional<std::string_view> shownTitle = kDefaultMessageBoxTitle;
+    if (title) {
+        titleText = ToText(*title);
+        shownTitle = titleText.IsAbsent() ? std::nullopt : std::optional<std::string_view>(titleText.View());
+    }
+    auto flags = static_cast<std::uint32_t>(style);
+    if (!(flags & platform::kMessageBoxSystemModal))
+        flags |= platform::kMessageBoxTaskModal;
+    const platform::MessageBoxAnswer answer = platform::ShowMessageBox(
+        platform::MessageBoxRequest { OwnerHandle(owner), messageText.View(), shownTitle, flags });
+    return ResultCode(answer);
+}
+
+} // namespace services
