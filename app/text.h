@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace app {
@@ -25,12 +26,15 @@ public:
     // A new block of length + 1 bytes from the text allocator, zero-filled. A failed allocation
     // ends the program with the fatal report that names the byte count.
     static Text Allocate(std::size_t length);
-    // A copy of the bytes, or the absent text when there are none.
+    // A copy of the bytes up to the first zero byte, or the absent text when that leaves none.
     static Text Copy(std::string_view bytes);
 
     bool IsAbsent() const { return !m_bytes; }
     // The bytes before the terminating zero; empty for the absent text.
-    std::string_view View() const { return m_bytes ? std::string_view(m_bytes.get()) : std::string_view(); }
+    std::string_view View() const
+    {
+        return m_bytes ? std::string_view(m_bytes.get()) : std::string_view();
+    }
     // Zero-terminated bytes; nullptr for the absent text.
     const char* Data() const { return m_bytes.get(); }
     char* MutableData() { return m_bytes.get(); }
@@ -38,5 +42,9 @@ public:
 private:
     std::unique_ptr<char[]> m_bytes;
 };
+
+// The message of the fatal report for a failed allocation of `byteCount` bytes, as GBK bytes:
+// "分配 %d 字节内存失败!" with the count in decimal.
+std::string BuildAllocationFailureMessage(std::size_t byteCount);
 
 } // namespace app
