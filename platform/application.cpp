@@ -4,6 +4,7 @@
 #include "platform/application.h"
 
 #include "platform/detail/input.h"
+#include "platform/detail/registry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,10 +31,13 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
-        if (detail::PreTranslateInput(receiver, event))
-            return true;
-        const bool result = QApplication::notify(receiver, event);
-        detail::ReportFocusChange(receiver, event);
+        detail::EnterDelivery();
+        bool result = true;
+        if (!detail::PreTranslateInput(receiver, event)) {
+            result = QApplication::notify(receiver, event);
+            detail::ReportFocusChange(receiver, event);
+        }
+        detail::LeaveDelivery();
         return result;
     }
 };

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <limits>
+
 namespace platform {
 
 namespace {
@@ -327,19 +329,23 @@ void ProcessPendingMessages()
     auto* dispatcher = QAbstractEventDispatcher::instance();
     while (!g_quitRequested && dispatcher && dispatcher->processEvents(QEventLoop::AllEvents)) {
     }
+    detail::EmptyGraveyardWhenIdle();
 }
 
 void WaitForMessages(std::uint32_t timeoutMilliseconds)
 {
     auto* dispatcher = QAbstractEventDispatcher::instance();
+    detail::EmptyGraveyardWhenIdle();
     if (g_quitRequested || !dispatcher)
         return;
     // The timer only wakes the wait up; whatever else arrives first ends it as well.
     QTimer wakeUp;
     wakeUp.setSingleShot(true);
     wakeUp.setTimerType(Qt::PreciseTimer);
-    wakeUp.start(static_cast<int>(std::min<std::uint32_t>(timeoutMilliseconds, 0x7FFFFFFF)));
+    if (timeoutMilliseconds != std::numeric_limits<std::uint32_t>::max())
+        wakeUp.start(static_cast<int>(std::min<std::uint32_t>(timeoutMilliseconds, 0x7FFFFFFF)));
     dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    detail::EmptyGraveyardWhenIdle();
 }
 
 void PostQuitRequest(std::int32_t exitCode)

@@ -288,7 +288,7 @@ void DestroyWindow(NativeHandle handle)
     const bool topLevel = IsTopLevel(handle);
     detail::UnregisterTree(widget);
     widget->hide();
-    widget->deleteLater();
+    detail::Bury(widget);
     if (topLevel && detail::Hooks().destroyed)
         detail::Hooks().destroyed(handle);
 }

@@ -5,6 +5,7 @@
 #include "platform/gbk.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace platform::detail {
 
@@ -15,6 +16,8 @@ struct Registry {
     std::unordered_map<std::uint32_t, RegisteredWidget> byHandle;
     std::unordered_map<const QWidget*, std::uint32_t> byWidget;
     FrameHooks hooks;
+    std::vector<QPointer<QWidget>> graveyard;
+    int deliveryDepth = 0;
 };
 
 Registry& TheRegistry()
@@ -91,6 +94,32 @@ NativeHandle ContainerOf(NativeHandle handle)
 const FrameHooks& Hooks()
 {
     return TheRegistry().hooks;
+}
+
+void Bury(QWidget* widget)
+{
+    TheRegistry().graveyard.emplace_back(widget);
+}
+
+void EmptyGraveyardWhenIdle()
+{
+    auto& registry = TheRegistry();
+    if (registry.deliveryDepth > 0 || registry.graveyard.empty())
+        return;
+    auto graveyard = std::move(registry.graveyard);
+    registry.graveyard.clear();
+    for (const QPointer<QWidget>& widget : graveyard)
+        delete widget.data();
+}
+
+void EnterDelivery()
+{
+    ++TheRegistry().deliveryDepth;
+}
+
+void LeaveDelivery()
+{
+    --TheRegistry().deliveryDepth;
 }
 
 QString FromGbk(std::string_view gbk)

@@ -42,6 +42,15 @@ NativeHandle ContainerOf(NativeHandle handle);
 
 const FrameHooks& Hooks();
 
+// Destroyed widgets wait here until no event is being delivered, because a handler that closed
+// the window may still be running inside a button's own click. Deleting them only from the
+// outermost level keeps every widget alive while any of its code is on the stack.
+void Bury(QWidget* widget);
+void EmptyGraveyardWhenIdle();
+// Counts the deliveries in progress; the application object calls these around each event.
+void EnterDelivery();
+void LeaveDelivery();
+
 // Toolkit text to and from GBK bytes; line breaks pass unchanged.
 QString FromGbk(std::string_view gbk);
 std::string ToGbk(const QString& text);
