@@ -103,13 +103,13 @@ MessageBoxAnswer ShowMessageBox(const MessageBoxRequest& request)
         box.setEscapeButton(choices.front().button);
 
     const bool modal = request.style & (kMessageBoxTaskModal | kMessageBoxSystemModal);
+    box.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    // Only after the modality: setting the modality resets the box's window flags.
     if (request.style & kMessageBoxSystemModal)
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     if (modal) {
-        box.setWindowModality(Qt::ApplicationModal);
         box.exec();
     } else {
-        box.setWindowModality(Qt::NonModal);
         QEventLoop loop;
         QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
         box.show();
