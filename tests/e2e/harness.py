@@ -1,0 +1,540 @@
+#!/usr/bin/env python3
+# End-to-end harness: runs the real program on a private Xvfb display with openbox as the
+# window manager, drives it with xdotool, reads it back through the clipboard (xclip), window
+# properties and geometry, and the exit code. Python standard library only.
+#
+# As a module it gives the test files a Session and run_tests(); as a script it serves the run
+# script: `harness.py serve --binary PATH --screenshot PATH` shows the program on a private
+# display until Ctrl+C.
+
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import x11_client  # noqa: E402
+
+SCREEN_WIDTH = 1024
+SCREEN_HEIGHT = 768
+
+# Generous: the tests share a slow two-core machine with builds and other tests.
+DEFAULT_TIMEOUT = 20.0
+POLL_INTERVAL = 0.05
+
+WINDOW_TITLE = "禾禾聊天窗口"
+
+# Centres of the controls in the window's client area, where a click lands on them.
+HISTORY_BOX = (184, 116)
+INPUT_BOX = (184, 288)
+SEND_BUTTON = (312, 241)
+CLEAR_BUTTON = (55, 242)
+SHAKE_BUTTON = (245, 242)
+
+# Typed at the end of a box before it is copied, so that an empty box still gives a copy and a
+# copy that has arrived can be told from the clipboard's previous content.
+READ_MARKER = "~"
+
+
+class HarnessError(Exception):
+    pass
+
+
+def wait_for(condition, what, timeout=DEFAULT_TIMEOUT, interval=POLL_INTERVAL):
+    """Polls condition() until it returns something truthy, which is returned; raises with the
+    last value seen once the deadline has passed."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        last = condition()
+        if last:
+            return last
+        if time.monotonic() >= deadline:
+            raise HarnessError(f"timed out after {timeout:.0f} s waiting for {what} (last seen: {last!r})")
+        time.sleep(interval)
+
+
+def format_timestamp(moment):
+    """The program's timestamp text of a local time (time.struct_time): the date in Chinese
+    date words, then the time with trailing zero fields left out."""
+    date = f"{moment.tm_year}年{moment.tm_mon}月{moment.tm_mday}日"
+    hour, minute, second = moment.tm_hour, moment.tm_min, moment.tm_sec
+    if second:
+        return date + f"{hour}时{minute}分{second}秒"
+    if minute:
+        return date + f"{hour}时{minute}分"
+    if hour:
+        return date + f"{hour}时"
+    return date
+
+
+def timestamps_between(start, end, slack=1):
+    """The timestamp texts of every whole second from start - slack to end + slack (epoch
+    seconds), for checking a time taken somewhere in between."""
+    return {format_timestamp(time.localtime(s)) for s in range(int(start) - slack, int(end) + slack + 1)}
+
+
+def _spawn(command, log=None, env=None, stdin=None):
+    # The child dies with the harness even when the harness itself is killed (a ctest timeout
+    # sends SIGKILL), and gets a session of its own so that Ctrl+C reaches only the harness,
+    # which then shuts everything down in order.
+    return subprocess.Popen(
+        ["setpriv", "--pdeathsig", "KILL", "--", *command],
+        stdin=stdin if stdin is not None else subprocess.DEVNULL,
+        stdout=log if log is not None else subprocess.DEVNULL,
+        stderr=subprocess.STDOUT if log is not None else subprocess.DEVNULL,
+        env=env,
+        start_new_session=True,
+    )
+
+
+def _stop(process, grace=5.0):
+    if process is None or process.poll() is not None:
+        return
+    try:
+        process.terminate()
+        process.wait(grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+    except ProcessLookupError:
+        pass
+
+
+class Session:
+    """One private X server with openbox and, once started, the program under test."""
+
+    def __init__(self, binary, artifacts):
+        self.binary = os.path.abspath(binary)
+        self.artifacts = os.path.abspath(artifacts)
+        os.makedirs(self.artifacts, exist_ok=True)
+        self._runtime_dir = tempfile.mkdtemp(prefix="hehe-e2e-")
+        os.chmod(self._runtime_dir, 0o700)
+        self._logs = []
+        self._helpers = []
+        self.xvfb = None
+        self.openbox = None
+        self.program = None
+        self.display = None
+        self.x = None
+        self.moves = None
+        self.window = None
+
+    # -- life cycle -------------------------------------------------------------------------
+
+    def _log(self, name):
+        handle = open(os.path.join(self.artifacts, name), "wb")
+        self._logs.append(handle)
+        return handle
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env["XDG_RUNTIME_DIR"] = self._runtime_dir
+        env["QT_QPA_PLATFORM"] = "xcb"
+        # openbox reads its settings from here first: an empty folder makes it take the
+        # system's defaults, whatever the user's own configuration says.
+        env["XDG_CONFIG_HOME"] = os.path.join(self._runtime_dir, "config")
+        return env
+
+    def start_display(self):
+        read_end, write_end = os.pipe()
+        try:
+            command = [
+                "Xvfb",
+                "-displayfd", str(write_end),
+                "-screen", "0", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24",
+                "-noreset",
+                "-nolisten", "tcp",
+            ]
+            self.xvfb = subprocess.Popen(
+                ["setpriv", "--pdeathsig", "KILL", "--", *command],
+                pass_fds=[write_end],
+                stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL,
+                stderr=self._log("xvfb.log"),
+                start_new_session=True,
+            )
+            os.close(write_end)
+            write_end = None
+            # Xvfb writes the number of the display it took once it accepts connections.
+            number = b""
+            deadline = time.monotonic() + DEFAULT_TIMEOUT
+            while not number.endswith(b"\n"):
+                if time.monotonic() > deadline or self.xvfb.poll() is not None:
+                    raise HarnessError("Xvfb did not start (see xvfb.log)")
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise HarnessError("Xvfb exited before reporting its display (see xvfb.log)")
+                number += chunk
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+        self.display = ":" + number.decode().strip()
+        self.x = x11_client.Connection(self.display)
+        os.makedirs(os.path.join(self._runtime_dir, "config"), exist_ok=True)
+        self.openbox = _spawn(["openbox", "--sm-disable"], log=self._log("openbox.log"), env=self.env())
+        self._wait_for_window_manager()
+        self.moves = x11_client.MoveRecorder(self.display)
+
+    def _wait_for_window_manager(self):
+        # openbox announces itself before it manages windows, and a window mapped in between is
+        # never framed: map probe windows until one gets reparented into a frame.
+        wait_for(lambda: self.x.get_cardinals(self.x.root, "_NET_SUPPORTING_WM_CHECK"), "openbox to start")
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while True:
+            if self.openbox.poll() is not None:
+                raise HarnessError("openbox exited (see openbox.log)")
+            probe = self.x.create_window(0, 0, 40, 40)
+            self.x.map_window(probe)
+            probe_deadline = time.monotonic() + 1.0
+            managed = False
+            while time.monotonic() < probe_deadline:
+                if self.x.query_tree(probe)[0] != self.x.root:
+                    managed = True
+                    break
+                time.sleep(POLL_INTERVAL)
+            self.x.destroy_window(probe)
+            self.x.sync()
+            if managed:
+                break
+            if time.monotonic() > deadline:
+                raise HarnessError("openbox never managed a window")
+        # The probe's frame is gone once openbox has let go of it; nothing of it may be
+        # mistaken for the program's windows.
+        wait_for(lambda: not self.x.get_cardinals(self.x.root, "_NET_CLIENT_LIST"), "openbox to drop the probe")
+
+    def start(self, args=()):
+        """Starts the program and waits until its window is managed, placed and focused;
+        returns the window (the client window, whose origin is the client area's)."""
+        self.program = _spawn([self.binary, *args], log=self._log("program.log"), env=self.env())
+        self.window = wait_for(lambda: self._first_program_window(), "the program's window", timeout=30)
+        wait_for(lambda: self.x.get_cardinals(self.window, "_NET_FRAME_EXTENTS"), "the window to get its frame")
+        wait_for(lambda: self.active_window() == self.window, "the window to get the focus")
+        return self.window
+
+    def _first_program_window(self):
+        if self.program.poll() is not None:
+            raise HarnessError(f"the program exited with {self.program.returncode} before showing a window")
+        windows = self.program_windows()
+        return windows[0] if windows else None
+
+    def close(self):
+        for closer in (lambda: self.moves and self.moves.close(), lambda: self.x and self.x.close()):
+            try:
+                closer()
+            except OSError:
+                pass
+        _stop(self.program)
+        for helper in self._helpers:
+            _stop(helper, grace=1.0)
+        _stop(self.openbox)
+        _stop(self.xvfb)
+        for handle in self._logs:
+            handle.close()
+        shutil.rmtree(self._runtime_dir, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # -- the program's process --------------------------------------------------------------
+
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
+        """The program's exit code (255 for an exit with -1); raises if it is still running."""
+        try:
+            return self.program.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise HarnessError(f"the program is still running {timeout:.0f} s later") from None
+
+    def running(self):
+        return self.program is not None and self.program.poll() is None
+
+    # -- windows ----------------------------------------------------------------------------
+
+    def program_windows(self):
+        """The program's managed top-level windows, oldest first."""
+        clients = self.x.get_cardinals(self.x.root, "_NET_CLIENT_LIST") or []
+        result = []
+        for window in clients:
+            try:
+                pid = self.x.get_cardinals(window, "_NET_WM_PID")
+            except x11_client.XError:
+                continue  # gone meanwhile
+            if pid and pid[0] == self.program.pid:
+                result.append(window)
+        return result
+
+    def title(self, window=None):
+        try:
+            return self.x.get_text(window or self.window, "_NET_WM_NAME")
+        except x11_client.XError:
+            return None
+
+    def titles(self):
+        return [self.title(w) for w in self.program_windows()]
+
+    def wait_title(self, expected, timeout=DEFAULT_TIMEOUT):
+        wait_for(lambda: self.title() == expected or None, f"the title {expected!r} (now {self.title()!r})", timeout)
+
+    def wait_window_titled(self, title, timeout=DEFAULT_TIMEOUT):
+        """Waits for another window of the program with this title and for it to take the
+        focus; returns it."""
+
+        def find():
+            for window in self.program_windows():
+                if window != self.window and self.title(window) == title:
+                    return window
+            return None
+
+        window = wait_for(find, f"a window titled {title!r} (windows: {self.titles()!r})", timeout)
+        wait_for(lambda: self.active_window() == window, f"the window {title!r} to get the focus", timeout)
+        return window
+
+    def wait_window_gone(self, window, timeout=DEFAULT_TIMEOUT):
+        """Waits until the window has closed and the main window has the focus again (keys
+        sent before that could reach no window at all)."""
+        wait_for(lambda: window not in self.program_windows(), "the window to close", timeout)
+        wait_for(lambda: self.active_window() == self.window, "the main window to get the focus back", timeout)
+
+    def active_window(self):
+        active = self.x.get_cardinals(self.x.root, "_NET_ACTIVE_WINDOW")
+        return active[0] if active else None
+
+    def frame_extents(self, window=None):
+        """(left, right, top, bottom) of the window manager's frame."""
+        return tuple(self.x.get_cardinals(window or self.window, "_NET_FRAME_EXTENTS"))
+
+    def frame_rect(self, window=None):
+        """(x, y, width, height) of the outer frame, title bar and borders included."""
+        window = window or self.window
+        left, right, top, bottom = self.frame_extents(window)
+        x, y = self.x.translate(window)
+        _, _, width, height, _ = self.x.get_geometry(window)
+        return (x - left, y - top, width + left + right, height + top + bottom)
+
+    def frame_window(self, window=None):
+        """The window manager's frame around the window (a child of the root)."""
+        return self.x.top_level_of(window or self.window)
+
+    # -- input ------------------------------------------------------------------------------
+
+    def _xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env(), check=True, timeout=DEFAULT_TIMEOUT)
+
+    def click(self, point, window=None):
+        """A left click at a point of the window's client area."""
+        x, y = point
+        self._xdotool("mousemove", "--window", str(window or self.window), str(x), str(y), "click", "1")
+
+    def click_root(self, x, y):
+        """A left click at a screen point (the window manager's frame, say)."""
+        self._xdotool("mousemove", str(x), str(y), "click", "1")
+
+    def key(self, *keys):
+        """Key presses in xdotool's names, one after another: key("Tab"), key("ctrl+v")."""
+        self._xdotool("key", "--delay", "40", *keys)
+
+    def type_text(self, text):
+        """Types ASCII text; xdotool loses or repeats other characters, use paste() for them."""
+        if not text.isascii():
+            raise ValueError("type_text takes ASCII only; paste other text")
+        self._xdotool("type", "--delay", "30", "--", text)
+
+    def paste(self, text):
+        self.set_clipboard(text)
+        self.key("ctrl+v")
+
+    # -- clipboard --------------------------------------------------------------------------
+
+    def clipboard(self):
+        """The clipboard's text, or None when nothing offers text."""
+        try:
+            result = subprocess.run(
+                ["xclip", "-o", "-selection", "clipboard"],
+                env=self.env(),
+                stdout=subprocess.PIPE,
+                stderr=subprocess.DEVNULL,
+                timeout=DEFAULT_TIMEOUT,
+            )
+        except subprocess.TimeoutExpired:
+            return None
+        if result.returncode != 0:
+            return None
+        return result.stdout.decode("utf-8", "surrogateescape")
+
+    def set_clipboard(self, text):
+        """Puts text on the clipboard (owned by an xclip kept until the session ends or the
+        clipboard changes hands) and waits until it can be read back."""
+        helper = _spawn(
+            ["xclip", "-quiet", "-selection", "clipboard", "-i"], env=self.env(), stdin=subprocess.PIPE
+        )
+        self._helpers.append(helper)
+        helper.stdin.write(text.encode("utf-8"))
+        helper.stdin.close()
+        wait_for(lambda: self.clipboard() == text, f"the clipboard to hold {text!r}")
+
+    def read_box(self, point):
+        """The whole text of the edit box at a client point (Qt copies line breaks as LF). The
+        box gets the focus and keeps it; its text is left as it was."""
+        self.click(point)
+        self.key("ctrl+End", "End")
+        self.type_text(READ_MARKER)
+        sentinel = f"(nothing copied {time.monotonic()})"
+        self.set_clipboard(sentinel)
+        self.key("ctrl+a", "ctrl+c")
+        copied = wait_for(lambda: (c := self.clipboard()) != sentinel and c, "the box's text on the clipboard")
+        self.key("ctrl+End", "End", "BackSpace")
+        if not copied.endswith(READ_MARKER):
+            raise HarnessError(f"the copied text does not end with the marker typed last: {copied!r}")
+        return copied[: -len(READ_MARKER)]
+
+    # -- screenshots ------------------------------------------------------------------------
+
+    def screenshot(self, name, settle_timeout=5.0):
+        """Saves the screen to <artifacts>/<name>.png once two shots in a row agree (the
+        window has finished painting; a caret blink can make that take a moment); returns and
+        prints the path."""
+        path = os.path.join(self.artifacts, f"{name}.png")
+        previous = None
+        deadline = time.monotonic() + settle_timeout
+        while True:
+            subprocess.run(
+                ["import", "-window", "root", path], env=self.env(), check=True, timeout=DEFAULT_TIMEOUT,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            )
+            with open(path, "rb") as handle:
+                current = handle.read()
+            if current == previous or time.monotonic() > deadline:
+                break
+            previous = current
+            time.sleep(0.2)
+        print(f"screenshot: {path}", flush=True)
+        return path
+
+    def diagnostics(self):
+        lines = []
+        try:
+            lines.append(f"program running: {self.running()}")
+            if self.x is not None and self.program is not None:
+                lines.append(f"program windows: {[(hex(w), self.title(w)) for w in self.program_windows()]}")
+        except Exception as error:  # the diagnostics must not hide the failure itself
+            lines.append(f"(no window list: {error})")
+        for name in ("program.log", "openbox.log", "xvfb.log"):
+            path = os.path.join(self.artifacts, name)
+            if os.path.exists(path):
+                with open(path, "rb") as handle:
+                    tail = handle.read()[-3000:].decode("utf-8", "replace").strip()
+                if tail:
+                    lines.append(f"--- {name} (end) ---\n{tail}")
+        return "\n".join(lines)
+
+
+def check(condition, message):
+    """An assertion that stays on under python -O."""
+    if not condition:
+        raise AssertionError(message)
+
+
+def check_equal(actual, expected, what):
+    if actual != expected:
+        raise AssertionError(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+class _Stop(Exception):
+    pass
+
+
+def _raise_stop(signum, _frame):
+    raise _Stop(f"stopped by signal {signum}")
+
+
+def run_tests(namespace):
+    """Command line of a test file: runs the test named on the command line (a function
+    test_<name>(session) of the file) against a freshly started program."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--artifacts", required=True)
+    parser.add_argument("--budget", type=int, default=150, help="seconds before the test gives up")
+    parser.add_argument("test")
+    options = parser.parse_args()
+    function = namespace.get(f"test_{options.test}")
+    if function is None:
+        print(f"no test named {options.test}", file=sys.stderr)
+        return 2
+
+    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM):
+        signal.signal(signum, _raise_stop)
+    signal.alarm(options.budget)
+
+    artifacts = os.path.join(options.artifacts, options.test)
+    shutil.rmtree(artifacts, ignore_errors=True)
+    print(f"artifacts: {artifacts}", flush=True)
+    session = Session(options.binary, artifacts)
+    try:
+        session.start_display()
+        session.start()
+        function(session)
+    except BaseException:
+        traceback.print_exc()
+        try:
+            session.screenshot("failure", settle_timeout=0)
+        except Exception:
+            pass
+        print(session.diagnostics(), flush=True)
+        print(f"FAILED: {options.test}", flush=True)
+        return 1
+    finally:
+        signal.alarm(0)
+        session.close()
+    print(f"PASSED: {options.test}", flush=True)
+    return 0
+
+
+def serve(argv):
+    """Shows the program on a private display, saves a screenshot and waits for Ctrl+C or the
+    program's end; exits with the program's exit code (0 after Ctrl+C)."""
+    parser = argparse.ArgumentParser(prog="harness.py serve")
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--screenshot", required=True)
+    options = parser.parse_args(argv)
+    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(signum, _raise_stop)
+
+    directory = os.path.dirname(os.path.abspath(options.screenshot))
+    name = os.path.splitext(os.path.basename(options.screenshot))[0]
+    session = Session(options.binary, directory)
+    try:
+        session.start_display()
+        print(f"virtual display {session.display} ({SCREEN_WIDTH}x{SCREEN_HEIGHT}, openbox)", flush=True)
+        session.start()
+        session.screenshot(name)
+        print("the program is running; press Ctrl+C to stop it", flush=True)
+        while session.running():
+            time.sleep(0.2)
+        print(f"the program exited with {session.program.returncode}", flush=True)
+        return session.program.returncode
+    except _Stop:
+        print("stopping", flush=True)
+        return 0
+    except HarnessError as error:
+        print(f"error: {error}", file=sys.stderr)
+        print(session.diagnostics(), file=sys.stderr)
+        return 1
+    finally:
+        session.close()
+
+
+if __name__ == "__main__":
+    if len(sys.argv) > 1 and sys.argv[1] == "serve":
+        sys.exit(serve(sys.argv[2:]))
+    print("usage: harness.py serve --binary PATH --screenshot PATH", file=sys.stderr)
+    sys.exit(2)
