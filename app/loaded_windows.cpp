@@ -43,14 +43,27 @@ bool IsWellFormed(const WindowDefinition& definition)
         if (&unit != &units.front() && unit.kind == ControlKind::window)
             return false;
     }
+    const auto findUnit = [&](std::uint32_t controlNumber) {
+        return std::find_if(units.begin(), units.end(),
+            [&](const UnitDefinition& other) { return other.controlNumber == controlNumber; });
+    };
     for (const UnitDefinition& unit : units.subspan(1)) {
         if (unit.container == 0)
             continue;
-        const auto container = std::find_if(units.begin(), units.end(),
-            [&](const UnitDefinition& other) { return other.controlNumber == unit.container; });
+        const auto container = findUnit(unit.container);
         if (container == units.end() || container->kind != ControlKind::GroupBox
             || container->controlNumber == unit.controlNumber)
             return false;
+    }
+    // Group boxes may hold group boxes, but every chain of containers must end at the window:
+    // group boxes that hold each other could never be built.
+    for (const UnitDefinition& unit : units.subspan(1)) {
+        std::uint32_t container = unit.container;
+        for (std::size_t steps = 0; container != 0; ++steps) {
+            if (steps == units.size())
+                return false;
+            container = findUnit(container)->container;
+        }
     }
     return true;
 }

@@ -61,7 +61,8 @@ struct LoadedWindow {
 
 // Reads the definitions into the table, replacing what it held. Returns false, leaving the table
 // empty, when a definition is malformed: no window first, a kind or setting list that does not
-// fit its kind, a duplicate number, a container that is no group box of the same window.
+// fit its kind, a duplicate number, a container that is no group box of the same window, group
+// boxes that hold each other.
 bool LoadDefinitions(std::span<const WindowDefinition> definitions);
 
 // A window number is accepted when its low 24 bits and its bits 24 to 27 are not zero.
