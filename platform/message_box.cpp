@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace platform {
@@ -102,6 +103,10 @@ MessageBoxAnswer ShowMessageBox(const MessageBoxRequest& request)
     if (choices.size() == 1)
         box.setEscapeButton(choices.front().button);
 
+    // The window that was active gets the activation back when the box closes, so that focus
+    // given to one of its controls meanwhile reaches the keyboard whatever the window manager
+    // picks next.
+    const QPointer<QWidget> previouslyActive = QApplication::activeWindow();
     const bool modal = request.style & (kMessageBoxTaskModal | kMessageBoxSystemModal);
     box.setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     // Only after the modality: setting the modality resets the box's window flags.
@@ -115,6 +120,8 @@ MessageBoxAnswer ShowMessageBox(const MessageBoxRequest& request)
         box.show();
         loop.exec();
     }
+    if (previouslyActive && previouslyActive->isVisible())
+        previouslyActive->activateWindow();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const ButtonChoice& choice : choices) {
         if (choice.button == clicked)
