@@ -29,7 +29,15 @@ bool ControlExists(app::ControlRef control)
 
 void FocusControl(app::ControlRef control)
 {
-    platform::SetFocus(ExistingNative(control));
+    const platform::NativeHandle native = ExistingNative(control);
+    // A window that is not active (a message box has just closed over it) gives the focus back to
+    // the control it remembered when it was left, as soon as it is active again; the control
+    // asked for now has to take that place, or the activation would undo this call.
+    app::LoadedWindow* window = app::FindLoadedWindow(control.window);
+    if (window && window->rememberedFocus != platform::NativeHandle::none
+        && native != window->Self().native)
+        window->rememberedFocus = native;
+    platform::SetFocus(native);
 }
 
 void AppendText(app::ControlRef editBox, std::initializer_list<std::string_view> texts)

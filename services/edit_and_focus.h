@@ -12,7 +12,8 @@ namespace services {
 // waited can tell whether the user closed the window meanwhile.
 bool ControlExists(app::ControlRef control);
 
-// Gives the control the keyboard focus. A control that is not loaded, does not exist or has lost
+// Gives the control the keyboard focus; in a window that is not active, the control takes the
+// focus when the window is activated again (not the one it had when it was left). A control that is not loaded, does not exist or has lost
 // its native window ends the program with the fatal report.
 void FocusControl(app::ControlRef control);
 
