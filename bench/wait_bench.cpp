@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <unistd.h>
 
 namespace {
 
@@ -114,6 +115,12 @@ int main(int argc, char** argv)
     PrintRow("WaitProcessingEvents", ours);
     PrintRow("busy polling (pump + tick check)", polling);
     PrintRow("Shake handler (moves + waits)", shake);
+    // A busy loop can take no more of a processor than the scheduler gives it: on a loaded machine
+    // its share stays below 100 %.
+    double load[1] {};
+    if (getloadavg(load, 1) == 1)
+        std::printf("load average during the run: %.2f on %ld processors\n", load[0],
+            sysconf(_SC_NPROCESSORS_ONLN));
     std::fflush(stdout);
     // Straight out: the frame's end processing is not what is measured here.
     std::_Exit(0);
