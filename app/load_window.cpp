@@ -24,6 +24,8 @@ constexpr std::int64_t kPlacementMaximized = 3;
 constexpr std::int64_t kScrollBarsHorizontal = 1;
 constexpr std::int64_t kScrollBarsVertical = 2;
 constexpr std::int64_t kScrollBarsBoth = 3;
+// The edit box's input mode that makes it read-only.
+constexpr std::int64_t kReadOnlyInputMode = 1;
 
 constexpr std::int32_t Index(WindowProperty property) { return static_cast<std::int32_t>(property); }
 constexpr std::int32_t Index(EditBoxProperty property) { return static_cast<std::int32_t>(property); }
@@ -148,6 +150,7 @@ platform::ControlCreation EditBoxCreation(const ControlEntry& entry, platform::N
     creation.horizontalScrollBar = multiLine && (scrollBars == kScrollBarsHorizontal || scrollBars == kScrollBarsBoth);
     creation.hideSelection = entry.IntegerSetting(Index(EditBoxProperty::hideSelection)) != 0;
     creation.sunkenEdge = entry.IntegerSetting(Index(EditBoxProperty::border)) != 0;
+    creation.readOnly = entry.IntegerSetting(Index(EditBoxProperty::inputMode)) == kReadOnlyInputMode;
     return creation;
 }
 
