@@ -1,5 +1,6 @@
 // The vocabulary of window definitions: units, their settings by property index, event numbers
-// and the bindings that tie events to handlers. Definitions are constant data; the frame reads them.
+// and the bindings that tie events to handlers. Definitions are constant data; the frame reads
+// them.
 #pragma once
 
 #include <array>
@@ -20,7 +21,8 @@ enum class ControlKind : std::int32_t {
 };
 
 // Names the window itself (through its own control number) or one of its controls.
-struct ControlRef {
+struct ControlRef
+{
     std::uint32_t window = 0;
     std::uint32_t control = 0;
 
@@ -132,6 +134,18 @@ enum class GroupBoxProperty : std::int32_t {
     font = 12,
 };
 
+template <typename Property>
+concept PropertyIndex = std::is_same_v<Property, CommonProperty> || std::is_same_v<Property,
+    WindowProperty> || std::is_same_v<Property, EditBoxProperty> || std::is_same_v<Property,
+    ButtonProperty> || std::is_same_v<Property, LabelProperty> || std::is_same_v<Property,
+    GroupBoxProperty>;
+
+// The raw index of a named property, for the tables that are addressed by number.
+template <PropertyIndex Property> constexpr std::int32_t IndexOf(Property property)
+{
+    return static_cast<std::int32_t>(property);
+}
+
 // How many properties a kind has in all, the common ones included; 0 for an unknown kind.
 constexpr std::int32_t PropertyCount(ControlKind kind)
 {
@@ -152,8 +166,8 @@ constexpr std::int32_t PropertyCount(ControlKind kind)
 
 // Numbers from 0 up belong to the unit's kind, negative ones are shared by every kind.
 enum class EventNumber : std::int32_t {
-    created = 0, // window
-    clicked = 0, // button
+    created = 0,        // window
+    clicked = 0,        // button
     contentChanged = 0, // edit box
     closeQuery = 1,
     destroyed = 2,
@@ -182,7 +196,8 @@ inline constexpr std::int64_t kButtonFaceColor = 0xFF000000;
 
 // One setting of a unit's definition: an integer (booleans and colors included), a text, or
 // nothing (a picture, font or sound that is not set).
-struct SettingValue {
+struct SettingValue
+{
     enum class Type { none, integer, text };
 
     Type type = Type::none;
@@ -190,18 +205,23 @@ struct SettingValue {
     std::string_view text; // GBK bytes
 
     static constexpr SettingValue None() { return {}; }
-    static constexpr SettingValue Integer(std::int64_t value) { return { Type::integer, value, {} }; }
+    static constexpr SettingValue Integer(std::int64_t value)
+    {
+        return { Type::integer, value, {} };
+    }
     static constexpr SettingValue Text(std::string_view value) { return { Type::text, 0, value }; }
 };
 
-struct Setting {
+struct Setting
+{
     std::int32_t index = 0;
     SettingValue value;
 };
 
 inline constexpr std::int32_t kMaxEventArguments = 5;
 
-struct EventArguments {
+struct EventArguments
+{
     std::array<std::int32_t, kMaxEventArguments> values {};
     std::int32_t count = 0;
 };
@@ -212,8 +232,7 @@ using Handler = HandlerResult (*)(const EventArguments&);
 
 // Adapts a plain function taking up to five 32-bit integers and returning void or a 32-bit value
 // to the Handler signature, so that bindings can name handlers as they are written.
-template<auto function>
-HandlerResult BindHandler(const EventArguments& arguments)
+template <auto function> HandlerResult BindHandler(const EventArguments& arguments)
 {
     const auto& v = arguments.values;
     auto call = [&]() -> decltype(auto) {
@@ -240,12 +259,14 @@ HandlerResult BindHandler(const EventArguments& arguments)
     }
 }
 
-struct Binding {
+struct Binding
+{
     EventNumber event = EventNumber::created;
     Handler handler = nullptr; // none counts as no binding
 };
 
-struct UnitDefinition {
+struct UnitDefinition
+{
     ControlKind kind = ControlKind::window;
     std::string_view name; // GBK; empty for the window
     std::uint32_t controlNumber = 0;
@@ -265,7 +286,8 @@ struct UnitDefinition {
     std::span<const Setting> settings;
 };
 
-struct WindowDefinition {
+struct WindowDefinition
+{
     std::uint32_t windowNumber = 0;
     // The window first, then its controls, in definition order.
     std::span<const UnitDefinition> units;

@@ -27,17 +27,11 @@ constexpr std::int64_t kScrollBarsBoth = 3;
 // The edit box's input mode that makes it read-only.
 constexpr std::int64_t kReadOnlyInputMode = 1;
 
-constexpr std::int32_t Index(WindowProperty property) { return static_cast<std::int32_t>(property); }
-constexpr std::int32_t Index(EditBoxProperty property) { return static_cast<std::int32_t>(property); }
-constexpr std::int32_t Index(ButtonProperty property) { return static_cast<std::int32_t>(property); }
-constexpr std::int32_t Index(LabelProperty property) { return static_cast<std::int32_t>(property); }
-constexpr std::int32_t Index(GroupBoxProperty property) { return static_cast<std::int32_t>(property); }
-
 platform::NativeHandle CreateTopLevel(const ControlEntry& self)
 {
     platform::WindowStyle style = TitleBarStyle(self);
     platform::Rect outer { self.left, self.top, self.left + self.width, self.top + self.height };
-    if (self.IntegerSetting(Index(WindowProperty::placement)) == kPlacementCentred) {
+    if (self.IntegerSetting(IndexOf(WindowProperty::placement)) == kPlacementCentred) {
         // Centred on the whole screen, with division that truncates toward zero.
         const platform::Size screen = platform::ScreenSize();
         outer.left = (screen.width - self.width) / 2;
@@ -45,33 +39,42 @@ platform::NativeHandle CreateTopLevel(const ControlEntry& self)
         outer.right = outer.left + self.width;
         outer.bottom = outer.top + self.height;
     }
-    return platform::CreateTopLevelWindow(
-        platform::TopLevelWindowCreation { self.Setting(Index(WindowProperty::caption)).text.View(), style, outer });
+    return platform::CreateTopLevelWindow(platform::TopLevelWindowCreation {
+        self.Setting(IndexOf(WindowProperty::caption)).text.View(), style, outer });
 }
 
-platform::NativeHandle CreateNativeControl(const ControlEntry& entry, platform::NativeHandle parent,
-    std::int32_t commandNumber)
+// What every kind of control takes from its entry: place, size, parent, number and state.
+platform::ControlCreation BaseCreation(
+    const ControlEntry& entry, platform::NativeHandle parent, std::int32_t commandNumber)
 {
     platform::ControlCreation creation;
     creation.parent = parent;
-    creation.rect = platform::Rect { entry.left, entry.top, entry.left + entry.width, entry.top + entry.height };
+    creation.rect = platform::Rect { entry.left, entry.top, entry.left + entry.width,
+        entry.top + entry.height };
     creation.commandNumber = commandNumber;
     creation.disabled = entry.disabled;
+    return creation;
+}
+
+platform::NativeHandle CreateNativeControl(
+    const ControlEntry& entry, platform::NativeHandle parent, std::int32_t commandNumber)
+{
+    platform::ControlCreation creation = BaseCreation(entry, parent, commandNumber);
     switch (entry.kind) {
     case ControlKind::EditBox:
         creation = EditBoxCreation(entry, parent, commandNumber);
         break;
     case ControlKind::Button:
         creation.type = platform::ControlType::pushButton;
-        creation.text = entry.Setting(Index(ButtonProperty::caption)).text.View();
+        creation.text = entry.Setting(IndexOf(ButtonProperty::caption)).text.View();
         break;
     case ControlKind::Label:
         creation.type = platform::ControlType::label;
-        creation.text = entry.Setting(Index(LabelProperty::caption)).text.View();
+        creation.text = entry.Setting(IndexOf(LabelProperty::caption)).text.View();
         break;
     case ControlKind::GroupBox:
         creation.type = platform::ControlType::groupBox;
-        creation.text = entry.Setting(Index(GroupBoxProperty::caption)).text.View();
+        creation.text = entry.Setting(IndexOf(GroupBoxProperty::caption)).text.View();
         break;
     case ControlKind::window:
         return platform::NativeHandle::none;
@@ -123,43 +126,46 @@ bool WindowStillExists(std::uint32_t windowNumber)
 
 platform::WindowStyle TitleBarStyle(const ControlEntry& self)
 {
-    const bool border = self.IntegerSetting(Index(WindowProperty::border)) != 0;
-    const bool controlBox = self.IntegerSetting(Index(WindowProperty::controlBox)) != 0;
-    const bool hasCaption = !self.Setting(Index(WindowProperty::caption)).text.View().empty();
+    const bool border = self.IntegerSetting(IndexOf(WindowProperty::border)) != 0;
+    const bool controlBox = self.IntegerSetting(IndexOf(WindowProperty::controlBox)) != 0;
+    const bool hasCaption = !self.Setting(IndexOf(WindowProperty::caption)).text.View().empty();
     platform::WindowStyle style;
     style.caption = border && (hasCaption || controlBox);
     style.systemMenu = border && controlBox;
-    style.minimizeBox = self.IntegerSetting(Index(WindowProperty::minButton)) != 0;
-    style.maximizeBox = self.IntegerSetting(Index(WindowProperty::maxButton)) != 0;
+    style.minimizeBox = self.IntegerSetting(IndexOf(WindowProperty::minButton)) != 0;
+    style.maximizeBox = self.IntegerSetting(IndexOf(WindowProperty::maxButton)) != 0;
     return style;
 }
 
-platform::ControlCreation EditBoxCreation(const ControlEntry& entry, platform::NativeHandle parent,
-    std::int32_t commandNumber)
+platform::ControlCreation EditBoxCreation(
+    const ControlEntry& entry, platform::NativeHandle parent, std::int32_t commandNumber)
 {
-    platform::ControlCreation creation;
-    creation.parent = parent;
-    creation.rect = platform::Rect { entry.left, entry.top, entry.left + entry.width, entry.top + entry.height };
-    creation.commandNumber = commandNumber;
-    creation.disabled = entry.disabled;
-    creation.text = entry.Setting(Index(EditBoxProperty::content)).text.View();
-    const bool multiLine = entry.IntegerSetting(Index(EditBoxProperty::multiLine)) != 0;
-    const std::int64_t scrollBars = entry.IntegerSetting(Index(EditBoxProperty::scrollBars));
-    creation.type = multiLine ? platform::ControlType::multiLineEdit : platform::ControlType::singleLineEdit;
-    creation.verticalScrollBar = multiLine && (scrollBars == kScrollBarsVertical || scrollBars == kScrollBarsBoth);
-    creation.horizontalScrollBar = multiLine && (scrollBars == kScrollBarsHorizontal || scrollBars == kScrollBarsBoth);
-    creation.hideSelection = entry.IntegerSetting(Index(EditBoxProperty::hideSelection)) != 0;
-    creation.sunkenEdge = entry.IntegerSetting(Index(EditBoxProperty::border)) != 0;
-    creation.readOnly = entry.IntegerSetting(Index(EditBoxProperty::inputMode)) == kReadOnlyInputMode;
+    platform::ControlCreation creation = BaseCreation(entry, parent, commandNumber);
+    creation.text = entry.Setting(IndexOf(EditBoxProperty::content)).text.View();
+    const bool multiLine = entry.IntegerSetting(IndexOf(EditBoxProperty::multiLine)) != 0;
+    const std::int64_t scrollBars = entry.IntegerSetting(IndexOf(EditBoxProperty::scrollBars));
+    creation.type
+        = multiLine ? platform::ControlType::multiLineEdit : platform::ControlType::singleLineEdit;
+    creation.verticalScrollBar
+        = multiLine && (scrollBars == kScrollBarsVertical || scrollBars == kScrollBarsBoth);
+    creation.horizontalScrollBar
+        = multiLine && (scrollBars == kScrollBarsHorizontal || scrollBars == kScrollBarsBoth);
+    creation.hideSelection = entry.IntegerSetting(IndexOf(EditBoxProperty::hideSelection)) != 0;
+    creation.sunkenEdge = entry.IntegerSetting(IndexOf(EditBoxProperty::border)) != 0;
+    creation.readOnly
+        = entry.IntegerSetting(IndexOf(EditBoxProperty::inputMode)) == kReadOnlyInputMode;
     return creation;
 }
 
 void FinishEditBox(const ControlEntry& entry, platform::NativeHandle edit)
 {
-    const std::int64_t maxLength = entry.IntegerSetting(Index(EditBoxProperty::maxLength));
-    platform::EditSetTextLimit(edit, static_cast<std::size_t>(std::max<std::int64_t>(maxLength, 0)));
-    const auto start = static_cast<std::size_t>(std::max<std::int64_t>(entry.IntegerSetting(Index(EditBoxProperty::selStart)), 0));
-    const auto length = static_cast<std::size_t>(std::max<std::int64_t>(entry.IntegerSetting(Index(EditBoxProperty::selLength)), 0));
+    const std::int64_t maxLength = entry.IntegerSetting(IndexOf(EditBoxProperty::maxLength));
+    platform::EditSetTextLimit(
+        edit, static_cast<std::size_t>(std::max<std::int64_t>(maxLength, 0)));
+    const auto start = static_cast<std::size_t>(
+        std::max<std::int64_t>(entry.IntegerSetting(IndexOf(EditBoxProperty::selStart)), 0));
+    const auto length = static_cast<std::size_t>(
+        std::max<std::int64_t>(entry.IntegerSetting(IndexOf(EditBoxProperty::selLength)), 0));
     platform::EditSetSelection(edit, start, start + length);
     platform::EditScrollCaret(edit);
 }
@@ -204,7 +210,8 @@ void LoadWindow(std::uint32_t windowNumber)
         StackControls(*window);
         for (std::size_t index = 1; index < window->controls.size(); ++index) {
             const ControlEntry& entry = window->controls[index];
-            platform::ShowWindow(entry.native, entry.visible ? platform::ShowMode::withoutActivating : platform::ShowMode::hide);
+            platform::ShowWindow(entry.native,
+                entry.visible ? platform::ShowMode::withoutActivating : platform::ShowMode::hide);
         }
         ProcessPendingEvents();
     }
@@ -219,10 +226,12 @@ void LoadWindow(std::uint32_t windowNumber)
     if (Exists(window->Self()) && window->Self().visible) {
         // The control that the created handler gave the focus keeps it through the show.
         const platform::NativeHandle chosen = platform::GetWindowFocus(window->Self().native);
-        const std::int64_t placement = window->Self().IntegerSetting(Index(WindowProperty::placement));
-        const platform::ShowMode mode = placement == kPlacementMinimized ? platform::ShowMode::minimized
-            : placement == kPlacementMaximized                        ? platform::ShowMode::maximized
-                                                                       : platform::ShowMode::show;
+        const std::int64_t placement
+            = window->Self().IntegerSetting(IndexOf(WindowProperty::placement));
+        const platform::ShowMode mode = placement == kPlacementMinimized
+            ? platform::ShowMode::minimized
+            : placement == kPlacementMaximized ? platform::ShowMode::maximized
+                                               : platform::ShowMode::show;
         platform::ShowWindow(window->Self().native, mode);
         if (const ControlEntry* focused = FindEntryOfNative(*window, platform::GetFocus())) {
             EventRecord record = MakeEventRecord(windowNumber,

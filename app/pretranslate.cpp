@@ -21,13 +21,10 @@ using platform::MessageKind;
 using platform::PreTranslation;
 using platform::PreTranslationResult;
 
-constexpr std::int32_t Index(WindowProperty property) { return static_cast<std::int32_t>(property); }
-constexpr std::int32_t Index(EditBoxProperty property) { return static_cast<std::int32_t>(property); }
-constexpr std::int32_t Index(ButtonProperty property) { return static_cast<std::int32_t>(property); }
-
 bool CanTakeFocus(const ControlEntry& entry)
 {
-    const bool focusableKind = entry.kind == ControlKind::EditBox || entry.kind == ControlKind::Button;
+    const bool focusableKind
+        = entry.kind == ControlKind::EditBox || entry.kind == ControlKind::Button;
     return focusableKind && entry.definition && entry.definition->tabStop && Exists(entry)
         && platform::IsWindowVisible(entry.native) && platform::IsWindowEnabled(entry.native);
 }
@@ -56,18 +53,20 @@ bool IsMultiLineEditable(const ControlEntry& entry)
 {
     return entry.kind == ControlKind::EditBox && Exists(entry)
         && platform::GetControlType(entry.native) == platform::ControlType::multiLineEdit
-        && entry.IntegerSetting(Index(EditBoxProperty::inputMode)) != kReadOnlyInputMode;
+        && entry.IntegerSetting(IndexOf(EditBoxProperty::inputMode)) != kReadOnlyInputMode;
 }
 
 bool IsEnabledDefaultButton(const ControlEntry& entry)
 {
-    return entry.kind == ControlKind::Button && Exists(entry) && platform::IsWindowEnabled(entry.native)
-        && entry.IntegerSetting(Index(ButtonProperty::buttonType)) == kDefaultPushButton;
+    return entry.kind == ControlKind::Button && Exists(entry)
+        && platform::IsWindowEnabled(entry.native)
+        && entry.IntegerSetting(IndexOf(ButtonProperty::buttonType)) == kDefaultPushButton;
 }
 
 void Click(const LoadedWindow& window, const ControlEntry& button)
 {
-    EventRecord record = MakeEventRecord(window.windowNumber, button.controlNumber, EventNumber::clicked);
+    EventRecord record
+        = MakeEventRecord(window.windowNumber, button.controlNumber, EventNumber::clicked);
     RaiseEvent(record);
 }
 
@@ -79,7 +78,8 @@ enum class WindowKeyOutcome {
 WindowKeyOutcome HandleWindowKey(LoadedWindow& window, std::int32_t keyWithFlags)
 {
     const ControlEntry* focused = FindEntryOfNative(window, platform::GetFocus());
-    const bool focusedWantsKey = keyWithFlags == kKeyEnter && focused && IsMultiLineEditable(*focused);
+    const bool focusedWantsKey
+        = keyWithFlags == kKeyEnter && focused && IsMultiLineEditable(*focused);
     if (focusedWantsKey)
         return WindowKeyOutcome::goOn;
     switch (keyWithFlags) {
@@ -94,7 +94,7 @@ WindowKeyOutcome HandleWindowKey(LoadedWindow& window, std::int32_t keyWithFlags
             Click(window, *focused);
             return WindowKeyOutcome::consumed;
         }
-        if (window.Self().IntegerSetting(Index(WindowProperty::enterMovesFocus)) != 0) {
+        if (window.Self().IntegerSetting(IndexOf(WindowProperty::enterMovesFocus)) != 0) {
             MoveFocusInTabOrder(window, TabDirection::forward);
             return WindowKeyOutcome::consumed;
         }
@@ -106,7 +106,7 @@ WindowKeyOutcome HandleWindowKey(LoadedWindow& window, std::int32_t keyWithFlags
         }
         return WindowKeyOutcome::goOn;
     case kKeyEscape:
-        if (window.Self().IntegerSetting(Index(WindowProperty::escCloses)) == 0)
+        if (window.Self().IntegerSetting(IndexOf(WindowProperty::escCloses)) == 0)
             return WindowKeyOutcome::goOn;
         platform::RequestClose(window.Self().native);
         return WindowKeyOutcome::consumed;
@@ -139,8 +139,8 @@ EventNumber MouseEvent(MessageKind kind)
 }
 
 // Raises the unit's key, character, mouse or wheel event; answers what becomes of the message.
-PreTranslationResult RaiseInputEvent(const LoadedWindow& window, const ControlEntry& unit,
-    const platform::Message& message)
+PreTranslationResult RaiseInputEvent(
+    const LoadedWindow& window, const ControlEntry& unit, const platform::Message& message)
 {
     const std::uint32_t unitNumber = &unit == &window.Self() ? 0 : unit.controlNumber;
     EventRecord record;
@@ -148,8 +148,10 @@ PreTranslationResult RaiseInputEvent(const LoadedWindow& window, const ControlEn
     case MessageKind::keyDown:
     case MessageKind::keyUp:
         record = MakeEventRecord(window.windowNumber, unitNumber,
-            message.kind == MessageKind::keyDown ? EventNumber::keyPressed : EventNumber::keyReleased,
-            { NormalizeKeyCode(message.virtualKey), ShiftState(message.modifiers, message.virtualKey) });
+            message.kind == MessageKind::keyDown ? EventNumber::keyPressed
+                                                 : EventNumber::keyReleased,
+            { NormalizeKeyCode(message.virtualKey),
+                ShiftState(message.modifiers, message.virtualKey) });
         break;
     case MessageKind::character:
         record = MakeEventRecord(window.windowNumber, unitNumber, EventNumber::character,
@@ -188,7 +190,8 @@ PreTranslationResult PreTranslate(const platform::Message& message)
         return {};
 
     if (message.kind == MessageKind::keyDown) {
-        const std::int32_t key = KeyWithFlags(message.virtualKey, ShiftState(message.modifiers, message.virtualKey));
+        const std::int32_t key
+            = KeyWithFlags(message.virtualKey, ShiftState(message.modifiers, message.virtualKey));
         if (HandleWindowKey(*window, key) == WindowKeyOutcome::consumed)
             return { PreTranslation::consume, 0 };
     }
@@ -223,7 +226,8 @@ void HandleDeactivated(platform::NativeHandle native)
         return;
     const platform::NativeHandle focus = platform::GetWindowFocus(native);
     const ControlEntry* focused = FindEntryOfNative(*window, focus);
-    window->rememberedFocus = focused && focused != &window->Self() ? focus : platform::NativeHandle::none;
+    window->rememberedFocus
+        = focused && focused != &window->Self() ? focus : platform::NativeHandle::none;
     EventRecord record = MakeEventRecord(window->windowNumber, 0, EventNumber::deactivated);
     RaiseEvent(record);
 }

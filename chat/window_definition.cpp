@@ -17,9 +17,9 @@ using app::EventNumber;
 using app::Setting;
 using app::SettingValue;
 
-template <typename PropertyEnum> constexpr Setting Set(PropertyEnum property, SettingValue value)
+template <app::PropertyIndex Property> constexpr Setting Set(Property property, SettingValue value)
 {
-    return { static_cast<std::int32_t>(property), value };
+    return { app::IndexOf(property), value };
 }
 
 constexpr SettingValue Integer(std::int64_t value)

@@ -35,14 +35,16 @@ void ReplaceNativeControl(app::LoadedWindow& window, app::ControlEntry& entry)
 
     // What the user typed since the last read of the content is part of the box and must not be
     // lost with the old control.
-    entry.Setting(static_cast<std::int32_t>(app::EditBoxProperty::content)).text
+    entry.Setting(app::IndexOf(app::EditBoxProperty::content)).text
         = app::Text::Copy(platform::GetWindowText(old));
 
     const platform::NativeHandle parent = platform::GetParent(old);
     const platform::Rect screen = platform::GetWindowRect(old);
     const platform::Point topLeft = platform::ScreenToClient(parent, { screen.left, screen.top });
-    platform::ControlCreation creation = app::EditBoxCreation(entry, parent, platform::GetCommandNumber(old));
-    creation.rect = platform::Rect { topLeft.x, topLeft.y, topLeft.x + screen.Width(), topLeft.y + screen.Height() };
+    platform::ControlCreation creation
+        = app::EditBoxCreation(entry, parent, platform::GetCommandNumber(old));
+    creation.rect = platform::Rect { topLeft.x, topLeft.y, topLeft.x + screen.Width(),
+        topLeft.y + screen.Height() };
     creation.disabled = !platform::IsWindowEnabled(old);
     const platform::NativeHandle replacement = platform::CreateControl(creation);
     if (replacement == platform::NativeHandle::none)

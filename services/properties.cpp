@@ -22,7 +22,8 @@ constexpr std::int32_t kLargestCoordinate = 32627;
 // The value a write carries, before it is converted to the property's type.
 using WrittenValue = std::variant<std::int32_t, bool, std::string_view>;
 
-struct Target {
+struct Target
+{
     app::LoadedWindow* window = nullptr;
     app::ControlEntry* entry = nullptr;
     bool exists = false;
@@ -61,7 +62,8 @@ platform::Rect PlaceOf(platform::NativeHandle native)
     if (parent == platform::NativeHandle::none)
         return rect;
     const platform::Point topLeft = platform::ScreenToClient(parent, { rect.left, rect.top });
-    const platform::Point bottomRight = platform::ScreenToClient(parent, { rect.right, rect.bottom });
+    const platform::Point bottomRight
+        = platform::ScreenToClient(parent, { rect.right, rect.bottom });
     return platform::Rect { topLeft.x, topLeft.y, bottomRight.x, bottomRight.y };
 }
 
@@ -174,12 +176,14 @@ void WriteStored(app::StoredSetting& setting, const WrittenValue& value)
 PropertyValue ReadKind(const Target& target, std::int32_t index)
 {
     app::ControlEntry& entry = *target.entry;
-    if (entry.kind == app::ControlKind::EditBox && index == IndexOf(app::EditBoxProperty::content)) {
+    if (entry.kind == app::ControlKind::EditBox
+        && index == app::IndexOf(app::EditBoxProperty::content)) {
         app::StoredSetting& content = entry.Setting(index);
         content.text = app::Text::Copy(platform::GetWindowText(entry.native));
         return PropertyValue::OfText(app::Text::Copy(content.text.View()));
     }
-    if (entry.kind == app::ControlKind::EditBox && index == IndexOf(app::EditBoxProperty::multiLine))
+    if (entry.kind == app::ControlKind::EditBox
+        && index == app::IndexOf(app::EditBoxProperty::multiLine))
         return PropertyValue::Integer(entry.IntegerSetting(index) == 1 ? 1 : 0);
     return ReadStored(entry.Setting(index));
 }
@@ -187,7 +191,7 @@ PropertyValue ReadKind(const Target& target, std::int32_t index)
 void WriteCaption(const Target& target, std::string_view caption)
 {
     app::ControlEntry& self = *target.entry;
-    self.Setting(IndexOf(app::WindowProperty::caption)).text = app::Text::Copy(caption);
+    self.Setting(app::IndexOf(app::WindowProperty::caption)).text = app::Text::Copy(caption);
     platform::SetWindowText(self.native, caption);
     const platform::WindowStyle style = app::TitleBarStyle(self);
     if (platform::GetWindowStyle(self.native) != style)
@@ -198,12 +202,12 @@ void WriteContent(const Target& target, std::string_view content)
 {
     app::ControlEntry& entry = *target.entry;
     entry.beingSet = true;
-    entry.Setting(IndexOf(app::EditBoxProperty::content)).text = app::Text::Copy(content);
+    entry.Setting(app::IndexOf(app::EditBoxProperty::content)).text = app::Text::Copy(content);
     platform::SetWindowText(entry.native, content);
     entry.beingSet = false;
     // Every write tells the box its content changed, once, also when the text stayed the same.
-    app::EventRecord record
-        = app::MakeEventRecord(target.window->windowNumber, entry.controlNumber, app::EventNumber::contentChanged);
+    app::EventRecord record = app::MakeEventRecord(
+        target.window->windowNumber, entry.controlNumber, app::EventNumber::contentChanged);
     app::RaiseEvent(record);
 }
 
@@ -211,15 +215,18 @@ void WriteContent(const Target& target, std::string_view content)
 bool WriteKind(const Target& target, std::int32_t index, const WrittenValue& value)
 {
     app::ControlEntry& entry = *target.entry;
-    if (entry.kind == app::ControlKind::window && index == IndexOf(app::WindowProperty::caption)) {
+    if (entry.kind == app::ControlKind::window
+        && index == app::IndexOf(app::WindowProperty::caption)) {
         WriteCaption(target, AsTextView(value));
         return false;
     }
-    if (entry.kind == app::ControlKind::EditBox && index == IndexOf(app::EditBoxProperty::content)) {
+    if (entry.kind == app::ControlKind::EditBox
+        && index == app::IndexOf(app::EditBoxProperty::content)) {
         WriteContent(target, AsTextView(value));
         return false;
     }
-    if (entry.kind == app::ControlKind::EditBox && index == IndexOf(app::EditBoxProperty::multiLine)) {
+    if (entry.kind == app::ControlKind::EditBox
+        && index == app::IndexOf(app::EditBoxProperty::multiLine)) {
         const std::int64_t multiLine = AsInteger(value) != 0 ? 1 : 0;
         if ((entry.IntegerSetting(index) != 0 ? 1 : 0) == multiLine)
             return false;
@@ -284,7 +291,8 @@ void WriteProperty(app::ControlRef control, std::int32_t index, bool value, std:
     Write(control, index, value);
 }
 
-void WriteProperty(app::ControlRef control, std::int32_t index, std::string_view value, std::int32_t)
+void WriteProperty(
+    app::ControlRef control, std::int32_t index, std::string_view value, std::int32_t)
 {
     Write(control, index, value);
 }

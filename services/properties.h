@@ -28,19 +28,6 @@ private:
     app::Text m_text;
 };
 
-// Property indexes are the common ones (0-7) or a kind's own (8 up).
-template<typename Property>
-concept PropertyIndex = std::is_same_v<Property, app::CommonProperty>
-    || std::is_same_v<Property, app::WindowProperty> || std::is_same_v<Property, app::EditBoxProperty>
-    || std::is_same_v<Property, app::ButtonProperty> || std::is_same_v<Property, app::LabelProperty>
-    || std::is_same_v<Property, app::GroupBoxProperty>;
-
-template<PropertyIndex Property>
-constexpr std::int32_t IndexOf(Property property)
-{
-    return static_cast<std::int32_t>(property);
-}
-
 // The part that selects the whole value (other parts select attributes of a font).
 inline constexpr std::int32_t kWholeValue = -1;
 
@@ -48,32 +35,36 @@ inline constexpr std::int32_t kWholeValue = -1;
 // number that names no control of it, end the program with the fatal report. Indexes 0-7 of a
 // control whose native window does not exist give the stored values; a kind property (8 up) of
 // such a control ends the program with the fatal report.
-PropertyValue ReadProperty(app::ControlRef control, std::int32_t index, std::int32_t part = kWholeValue);
+PropertyValue ReadProperty(
+    app::ControlRef control, std::int32_t index, std::int32_t part = kWholeValue);
 
 // Writes a property, with the same failures as ReadProperty. `left` and `top` are clamped to
 // -32627..32627 and move the window or control at once, keeping its size. A text is copied; the
 // caller keeps what it passed. Writing an edit box's `content` raises its content-changed event
 // exactly once. A write of `multiLine` that changes it replaces the native edit box in place;
 // that write may run other handlers before it returns (events waiting at that moment).
-void WriteProperty(app::ControlRef control, std::int32_t index, std::int32_t value, std::int32_t part = kWholeValue);
-void WriteProperty(app::ControlRef control, std::int32_t index, bool value, std::int32_t part = kWholeValue);
-void WriteProperty(app::ControlRef control, std::int32_t index, std::string_view value, std::int32_t part = kWholeValue);
+void WriteProperty(app::ControlRef control, std::int32_t index, std::int32_t value,
+    std::int32_t part = kWholeValue);
+void WriteProperty(
+    app::ControlRef control, std::int32_t index, bool value, std::int32_t part = kWholeValue);
+void WriteProperty(app::ControlRef control, std::int32_t index, std::string_view value,
+    std::int32_t part = kWholeValue);
 
-template<PropertyIndex Property>
+template <app::PropertyIndex Property>
 PropertyValue ReadProperty(app::ControlRef control, Property property)
 {
-    return ReadProperty(control, IndexOf(property));
+    return ReadProperty(control, app::IndexOf(property));
 }
 
-template<PropertyIndex Property, typename Value>
+template <app::PropertyIndex Property, typename Value>
 void WriteProperty(app::ControlRef control, Property property, const Value& value)
 {
     if constexpr (std::is_same_v<Value, bool>)
-        WriteProperty(control, IndexOf(property), value);
+        WriteProperty(control, app::IndexOf(property), value);
     else if constexpr (std::is_integral_v<Value>)
-        WriteProperty(control, IndexOf(property), static_cast<std::int32_t>(value));
+        WriteProperty(control, app::IndexOf(property), static_cast<std::int32_t>(value));
     else
-        WriteProperty(control, IndexOf(property), std::string_view(value));
+        WriteProperty(control, app::IndexOf(property), std::string_view(value));
 }
 
 } // namespace services
