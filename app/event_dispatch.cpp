@@ -54,7 +54,8 @@ bool RaiseEvent(EventRecord& record)
     LoadedWindow* window = FindLoadedWindow(record.window);
     if (!window)
         ReportFatalError(kEventWindowNotFoundMessage);
-    const ControlEntry* unit = record.unit == 0 ? &window->Self() : FindControl(*window, record.unit);
+    const ControlEntry* unit
+        = record.unit == 0 ? &window->Self() : FindControl(*window, record.unit);
     if (!unit)
         ReportFatalError(kEventUnitNotFoundMessage);
     if (!KindHasEvents(unit->kind))
@@ -88,9 +89,10 @@ void HandleNotification(platform::NativeHandle container, std::int32_t commandNu
     const ControlEntry* control = FindEntryOfNative(*window, sender);
     if (!control)
         return;
-    const bool click = notification == platform::Notification::clicked && control->kind == ControlKind::Button;
-    const bool change = notification == platform::Notification::changed && control->kind == ControlKind::EditBox
-        && !control->beingSet;
+    const bool click
+        = notification == platform::Notification::clicked && control->kind == ControlKind::Button;
+    const bool change = notification == platform::Notification::changed
+        && control->kind == ControlKind::EditBox && !control->beingSet;
     if (!click && !change)
         return;
     EventRecord record = MakeEventRecord(window->windowNumber, control->controlNumber,

@@ -9,7 +9,8 @@
 
 namespace app {
 
-struct EventRecord {
+struct EventRecord
+{
     std::uint32_t window = 0;
     std::uint32_t unit = 0; // 0: the window itself
     EventNumber event = EventNumber::created;

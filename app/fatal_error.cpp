@@ -38,8 +38,8 @@ void ReportFatalError(std::string_view message, std::int32_t code)
     RaiseEventHold();
     const std::string text = BuildFatalReportText(message, code);
     // Not modal: the program's windows still take input, which runs no handler.
-    platform::ShowMessageBox(platform::MessageBoxRequest { platform::NativeHandle::none, text,
-        kReportTitle, platform::kMessageBoxIconStop });
+    platform::ShowMessageBox(platform::MessageBoxRequest {
+        platform::NativeHandle::none, text, kReportTitle, platform::kMessageBoxIconStop });
     DropEndRoutines();
     EndProgram(kFatalExitCode);
 }

@@ -87,7 +87,8 @@ void InitFrame(std::span<const WindowDefinition> definitions)
     const std::string programFile = platform::ProgramFilePath();
     const std::size_t lastSlash = programFile.rfind('/');
     if (lastSlash != std::string::npos)
-        platform::SetCurrentDirectory(lastSlash == 0 ? std::string("/") : programFile.substr(0, lastSlash));
+        platform::SetCurrentDirectory(
+            lastSlash == 0 ? std::string("/") : programFile.substr(0, lastSlash));
     if (!LoadDefinitions(definitions))
         ReportFatalError(kDefinitionUnreadableMessage);
     ConnectToPlatform();

@@ -32,7 +32,8 @@ std::int32_t NormalizeKeyCode(std::int32_t virtualKey)
 
 std::int32_t ShiftState(std::uint32_t modifiers, std::int32_t virtualKey)
 {
-    std::int32_t state = static_cast<std::int32_t>(modifiers) & (kShiftStateCtrl | kShiftStateShift | kShiftStateAlt);
+    std::int32_t state = static_cast<std::int32_t>(modifiers)
+        & (kShiftStateCtrl | kShiftStateShift | kShiftStateAlt);
     if (virtualKey == kKeyControl)
         state &= ~kShiftStateCtrl;
     else if (virtualKey == kKeyShift)

@@ -21,8 +21,8 @@ platform::WindowStyle TitleBarStyle(const ControlEntry& self);
 
 // How an edit box entry becomes a native control, from its stored settings; used by building and
 // by the replacement that follows a change of `multiLine`.
-platform::ControlCreation EditBoxCreation(const ControlEntry& entry, platform::NativeHandle parent,
-    std::int32_t commandNumber);
+platform::ControlCreation EditBoxCreation(
+    const ControlEntry& entry, platform::NativeHandle parent, std::int32_t commandNumber);
 // Applies what the platform leaves to the caller after creating an edit box: text limit,
 // selection and the caret scrolled into view.
 void FinishEditBox(const ControlEntry& entry, platform::NativeHandle edit);

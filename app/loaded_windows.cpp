@@ -85,8 +85,8 @@ ControlEntry EntryFromUnit(const UnitDefinition& unit)
     entry.mousePointer = unit.mousePointer;
     entry.settings.reserve(unit.settings.size());
     for (const Setting& setting : unit.settings)
-        entry.settings.push_back(StoredSetting { setting.value.type, setting.value.integer,
-            Text::Copy(setting.value.text) });
+        entry.settings.push_back(StoredSetting {
+            setting.value.type, setting.value.integer, Text::Copy(setting.value.text) });
     return entry;
 }
 

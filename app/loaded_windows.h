@@ -14,13 +14,15 @@
 namespace app {
 
 // A stored kind setting: an integer (booleans and colors too), a text, or nothing.
-struct StoredSetting {
+struct StoredSetting
+{
     SettingValue::Type type = SettingValue::Type::none;
     std::int64_t integer = 0;
     Text text;
 };
 
-struct ControlEntry {
+struct ControlEntry
+{
     const UnitDefinition* definition = nullptr;
     std::uint32_t controlNumber = 0;
     ControlKind kind = ControlKind::window;
@@ -40,12 +42,19 @@ struct ControlEntry {
     // notification raises no event.
     bool beingSet = false;
 
-    StoredSetting& Setting(std::int32_t index) { return settings.at(static_cast<std::size_t>(index - kFirstKindProperty)); }
-    const StoredSetting& Setting(std::int32_t index) const { return settings.at(static_cast<std::size_t>(index - kFirstKindProperty)); }
+    StoredSetting& Setting(std::int32_t index)
+    {
+        return settings.at(static_cast<std::size_t>(index - kFirstKindProperty));
+    }
+    const StoredSetting& Setting(std::int32_t index) const
+    {
+        return settings.at(static_cast<std::size_t>(index - kFirstKindProperty));
+    }
     std::int64_t IntegerSetting(std::int32_t index) const { return Setting(index).integer; }
 };
 
-struct LoadedWindow {
+struct LoadedWindow
+{
     const WindowDefinition* definition = nullptr;
     std::uint32_t windowNumber = 0;
     // The window itself first, then its controls in definition order.

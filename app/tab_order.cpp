@@ -20,8 +20,8 @@ std::vector<std::size_t> TabCycle(std::span<const TabCandidate> candidates)
     return cycle;
 }
 
-std::optional<std::size_t> NextInTabCycle(std::span<const std::size_t> cycle,
-    std::optional<std::size_t> current, TabDirection direction)
+std::optional<std::size_t> NextInTabCycle(
+    std::span<const std::size_t> cycle, std::optional<std::size_t> current, TabDirection direction)
 {
     if (cycle.empty())
         return std::nullopt;
@@ -30,8 +30,8 @@ std::optional<std::size_t> NextInTabCycle(std::span<const std::size_t> cycle,
     if (found == cycle.end())
         return forward ? cycle.front() : cycle.back();
     const auto position = static_cast<std::size_t>(found - cycle.begin());
-    const std::size_t next = forward ? (position + 1) % cycle.size()
-                                     : (position + cycle.size() - 1) % cycle.size();
+    const std::size_t next
+        = forward ? (position + 1) % cycle.size() : (position + cycle.size() - 1) % cycle.size();
     return cycle[next];
 }
 

@@ -9,7 +9,8 @@
 
 namespace app {
 
-struct TabCandidate {
+struct TabCandidate
+{
     std::size_t definitionIndex = 0; // position in definition order
     std::int32_t tabOrderKey = 0;
 };
@@ -26,7 +27,7 @@ std::vector<std::size_t> TabCycle(std::span<const TabCandidate> candidates);
 // The definition index that gets the focus next: the one after (or before) `current` in the
 // cycle, wrapping at both ends; the first (or last) when `current` is not in the cycle; none for
 // an empty cycle.
-std::optional<std::size_t> NextInTabCycle(std::span<const std::size_t> cycle,
-    std::optional<std::size_t> current, TabDirection direction);
+std::optional<std::size_t> NextInTabCycle(
+    std::span<const std::size_t> cycle, std::optional<std::size_t> current, TabDirection direction);
 
 } // namespace app

@@ -45,7 +45,9 @@ void OnWindowCreated()
 
 void OnSendClicked()
 {
-    const bool inputEmpty = CompareText(ReadProperty(编辑框2, EditBoxProperty::content).AsText().View(), kEmptyText) == 0;
+    const bool inputEmpty
+        = CompareText(ReadProperty(编辑框2, EditBoxProperty::content).AsText().View(), kEmptyText)
+        == 0;
     if (inputEmpty) {
         services::ShowMessageBox(kEmptyInputMessage, kMessageBoxStyle);
         FocusControl(编辑框2);
@@ -55,10 +57,13 @@ void OnSendClicked()
     const app::Text timestamp = services::ToText(services::CurrentDateTime());
     // Read the input again: the multiLine write above may have run other handlers.
     const app::Text message = ReadProperty(编辑框2, EditBoxProperty::content).AsText();
-    const app::Text entry = ConcatTexts({ kSenderPrefix, timestamp.View(), kHeaderEnd, message.View(), kLineEnd });
+    const app::Text entry
+        = ConcatTexts({ kSenderPrefix, timestamp.View(), kHeaderEnd, message.View(), kLineEnd });
     AppendText(编辑框1, { entry.View() });
     WriteProperty(kChatWindow, WindowProperty::caption, kSentCaption);
-    if (CompareText(ReadProperty(kChatWindow, WindowProperty::caption).AsText().View(), kSentCaption) == 0)
+    if (CompareText(
+            ReadProperty(kChatWindow, WindowProperty::caption).AsText().View(), kSentCaption)
+        == 0)
         WriteProperty(编辑框2, EditBoxProperty::content, kEmptyText);
     FocusControl(编辑框2);
 }
@@ -74,7 +79,8 @@ void OnShakeClicked()
     WriteProperty(编辑框1, EditBoxProperty::multiLine, true);
     for (std::int32_t cycle = 1; cycle <= kShakeCycles; ++cycle) {
         for (const auto& [edge, step] : { std::pair { CommonProperty::left, kShakeStep },
-                 std::pair { CommonProperty::top, kShakeStep }, std::pair { CommonProperty::left, -kShakeStep },
+                 std::pair { CommonProperty::top, kShakeStep },
+                 std::pair { CommonProperty::left, -kShakeStep },
                  std::pair { CommonProperty::top, -kShakeStep } }) {
             ShakeStep(edge, step);
             // The user closed the window during the wait: the shake ends with it.
@@ -88,8 +94,10 @@ void OnShakeClicked()
 
 void OnClearClicked()
 {
-    if (CompareText(ReadProperty(编辑框1, EditBoxProperty::content).AsText().View(), kEmptyText) == 0)
-        services::ShowMessageBox(kNoHistoryMessage, kMessageBoxStyle); // A warning only: the clearing below happens anyway.
+    if (CompareText(ReadProperty(编辑框1, EditBoxProperty::content).AsText().View(), kEmptyText)
+        == 0)
+        services::ShowMessageBox(kNoHistoryMessage,
+            kMessageBoxStyle); // A warning only: the clearing below happens anyway.
     WriteProperty(编辑框1, EditBoxProperty::multiLine, true);
     WriteProperty(编辑框1, EditBoxProperty::content, kEmptyText);
     FocusControl(编辑框2);

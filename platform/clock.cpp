@@ -34,8 +34,8 @@ LocalTime CurrentLocalTime()
     std::tm fields {};
     if (now == static_cast<std::time_t>(-1) || !localtime_r(&now, &fields))
         return {};
-    return LocalTime { true, fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
-        fields.tm_min, fields.tm_sec };
+    return LocalTime { true, fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
+        fields.tm_hour, fields.tm_min, fields.tm_sec };
 }
 
 } // namespace platform

@@ -18,7 +18,8 @@ void ShiftTickCount(std::uint32_t offset);
 // Blocks the thread without handling anything.
 void SleepMilliseconds(std::uint32_t milliseconds);
 
-struct LocalTime {
+struct LocalTime
+{
     bool valid = false; // false when the clock cannot be broken down
     std::int32_t year = 0;
     std::int32_t month = 0; // 1 to 12

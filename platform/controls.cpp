@@ -79,8 +79,8 @@ protected:
         painter.setFont(font());
         painter.setPen(Qt::black);
         painter.setBackgroundMode(Qt::TransparentMode);
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-            text);
+        painter.drawText(
+            rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
     }
 };
 
@@ -95,8 +95,8 @@ QWidget* MakeWidget(const ControlCreation& creation, QWidget* parent)
         edit->setReadOnly(creation.readOnly);
         edit->setText(text);
         edit->setCursorPosition(0);
-        QObject::connect(edit, &QLineEdit::textChanged, edit,
-            [edit] { Notify(edit, Notification::changed); });
+        QObject::connect(
+            edit, &QLineEdit::textChanged, edit, [edit] { Notify(edit, Notification::changed); });
         return edit;
     }
     case ControlType::multiLineEdit: {
@@ -154,11 +154,12 @@ NativeHandle CreateControl(const ControlCreation& creation)
         return NativeHandle::none;
     // Hidden until shown on purpose, also when the parent is shown first.
     widget->hide();
-    widget->setGeometry(creation.rect.left, creation.rect.top, creation.rect.Width(),
-        creation.rect.Height());
+    widget->setGeometry(
+        creation.rect.left, creation.rect.top, creation.rect.Width(), creation.rect.Height());
     widget->setEnabled(!creation.disabled);
     widget->setMouseTracking(true);
-    return detail::Register(widget, detail::WidgetRole::control, creation.type, creation.commandNumber);
+    return detail::Register(
+        widget, detail::WidgetRole::control, creation.type, creation.commandNumber);
 }
 
 ControlType GetControlType(NativeHandle control)

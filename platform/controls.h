@@ -24,7 +24,8 @@ enum class ControlType {
     label,
 };
 
-struct ControlCreation {
+struct ControlCreation
+{
     ControlType type = ControlType::pushButton;
     NativeHandle parent = NativeHandle::none;
     Rect rect; // in the parent's client coordinates

@@ -56,7 +56,8 @@ void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
     if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         // setText drops the undo history, as an insertion without an undo step should.
         const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
-        const int removed = line->hasSelectedText() ? static_cast<int>(line->selectedText().size()) : 0;
+        const int removed
+            = line->hasSelectedText() ? static_cast<int>(line->selectedText().size()) : 0;
         QString whole = line->text();
         whole.replace(start, removed, text);
         line->setText(whole);

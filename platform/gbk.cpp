@@ -11,8 +11,8 @@ namespace {
 
 // Converts with one descriptor per call; a bad byte is replaced and skipped, so conversion always
 // finishes.
-std::string Convert(const char* to, const char* from, std::string_view input,
-    std::string_view replacement)
+std::string Convert(
+    const char* to, const char* from, std::string_view input, std::string_view replacement)
 {
     std::string output;
     if (input.empty())

@@ -39,7 +39,8 @@ protected:
     }
 };
 
-struct ButtonChoice {
+struct ButtonChoice
+{
     QMessageBox::StandardButton button;
     MessageBoxAnswer answer;
 };

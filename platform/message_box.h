@@ -38,9 +38,10 @@ enum class MessageBoxAnswer {
     no,
 };
 
-struct MessageBoxRequest {
+struct MessageBoxRequest
+{
     NativeHandle owner = NativeHandle::none;
-    std::string_view text; // GBK
+    std::string_view text;                 // GBK
     std::optional<std::string_view> title; // GBK; none shows the platform's own default title
     std::uint32_t style = 0;
 };

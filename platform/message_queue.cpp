@@ -6,14 +6,14 @@
 #include "platform/detail/input.h"
 #include "platform/detail/registry.h"
 
+#include <limits>
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWheelEvent>
-
-#include <limits>
 
 namespace platform {
 
@@ -266,7 +266,8 @@ bool PreTranslateMouse(QMouseEvent& event, NativeHandle target)
         message.kind = MessageKind::mouseMove;
         break;
     }
-    const QPoint position = detail::WidgetOf(target)->mapFromGlobal(event.globalPosition().toPoint());
+    const QPoint position
+        = detail::WidgetOf(target)->mapFromGlobal(event.globalPosition().toPoint());
     message.target = target;
     message.x = position.x();
     message.y = position.y();
@@ -327,8 +328,7 @@ void ReportFocusChange(QObject* receiver, QEvent* event)
 void ProcessPendingMessages()
 {
     auto* dispatcher = QAbstractEventDispatcher::instance();
-    while (!g_quitRequested && dispatcher && dispatcher->processEvents(QEventLoop::AllEvents)) {
-    }
+    while (!g_quitRequested && dispatcher && dispatcher->processEvents(QEventLoop::AllEvents)) { }
     detail::EmptyGraveyardWhenIdle();
 }
 

@@ -32,7 +32,8 @@ inline constexpr std::uint32_t kModifierCtrl = 1;
 inline constexpr std::uint32_t kModifierShift = 2;
 inline constexpr std::uint32_t kModifierAlt = 4;
 
-struct Message {
+struct Message
+{
     MessageKind kind = MessageKind::keyDown;
     // The window or control of this layer the input is addressed to.
     NativeHandle target = NativeHandle::none;
@@ -50,12 +51,13 @@ struct Message {
 };
 
 enum class PreTranslation {
-    passOn, // the control gets the message as it was
-    consume, // nobody gets it
+    passOn,           // the control gets the message as it was
+    consume,          // nobody gets it
     replaceCharacter, // a character message goes on with `replacement` instead
 };
 
-struct PreTranslationResult {
+struct PreTranslationResult
+{
     PreTranslation action = PreTranslation::passOn;
     std::uint32_t replacement = 0;
 };
@@ -65,7 +67,8 @@ enum class Notification {
     changed, // an edit box's text changed
 };
 
-struct FrameHooks {
+struct FrameHooks
+{
     PreTranslationResult (*preTranslate)(const Message& message) = nullptr;
     // A control reports to its container (the top-level window or a group box).
     void (*notify)(NativeHandle container, std::int32_t commandNumber, Notification notification,

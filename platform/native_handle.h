@@ -9,14 +9,16 @@ namespace platform {
 // window is gone simply stops being valid (see IsWindow).
 enum class NativeHandle : std::uint32_t { none = 0 };
 
-struct Point {
+struct Point
+{
     std::int32_t x = 0;
     std::int32_t y = 0;
 
     friend bool operator==(const Point&, const Point&) = default;
 };
 
-struct Size {
+struct Size
+{
     std::int32_t width = 0;
     std::int32_t height = 0;
 
@@ -24,7 +26,8 @@ struct Size {
 };
 
 // Right and bottom edges are exclusive.
-struct Rect {
+struct Rect
+{
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t right = 0;

@@ -10,11 +10,12 @@ namespace platform {
 
 namespace {
 
-struct Scheme {
-    const char* frame; // edit-box and group-box frames
-    const char* face; // button face
+struct Scheme
+{
+    const char* frame;     // edit-box and group-box frames
+    const char* face;      // button face
     const char* faceLight; // top of the button face
-    const char* hover; // button face under the mouse
+    const char* hover;     // button face under the mouse
     const char* pressed;
     const char* focus; // frame of the focused control
 };
@@ -46,8 +47,9 @@ QString StyleSheetFor(const Scheme& scheme)
         "QGroupBox { border: 1px solid %1; border-radius: 3px; margin-top: 0px; }"
         "QLineEdit, QPlainTextEdit { border: 1px solid %1; background: white; color: black; }"
         "QLineEdit:focus, QPlainTextEdit:focus { border: 1px solid %6; }")
-        .arg(QLatin1String(scheme.frame), QLatin1String(scheme.face), QLatin1String(scheme.faceLight),
-            QLatin1String(scheme.hover), QLatin1String(scheme.pressed), QLatin1String(scheme.focus));
+        .arg(QLatin1String(scheme.frame), QLatin1String(scheme.face),
+            QLatin1String(scheme.faceLight), QLatin1String(scheme.hover),
+            QLatin1String(scheme.pressed), QLatin1String(scheme.focus));
 }
 
 } // namespace

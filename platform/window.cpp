@@ -5,8 +5,8 @@
 #include "platform/detail/registry.h"
 #include "platform/detail/top_level_window.h"
 
-#include <QApplication>
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>

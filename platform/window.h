@@ -16,8 +16,9 @@
 
 namespace platform {
 
-struct WindowStyle {
-    bool caption = true; // title bar
+struct WindowStyle
+{
+    bool caption = true;    // title bar
     bool systemMenu = true; // system menu and close box
     bool minimizeBox = true;
     bool maximizeBox = false;
@@ -25,7 +26,8 @@ struct WindowStyle {
     friend bool operator==(const WindowStyle&, const WindowStyle&) = default;
 };
 
-struct TopLevelWindowCreation {
+struct TopLevelWindowCreation
+{
     std::string_view title; // GBK
     WindowStyle style;
     Rect outer; // screen coordinates of the outer frame

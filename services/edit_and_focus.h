@@ -13,8 +13,8 @@ namespace services {
 bool ControlExists(app::ControlRef control);
 
 // Gives the control the keyboard focus; in a window that is not active, the control takes the
-// focus when the window is activated again (not the one it had when it was left). A control that is not loaded, does not exist or has lost
-// its native window ends the program with the fatal report.
+// focus when the window is activated again (not the one it had when it was left). A control that is
+// not loaded, does not exist or has lost its native window ends the program with the fatal report.
 void FocusControl(app::ControlRef control);
 
 // Appends each text in order at the very end of the edit box, wherever the caret was: the caret

@@ -19,7 +19,8 @@ platform::NativeHandle OwnerHandle(const MessageBoxOwner& owner)
 {
     if (const auto* window = std::get_if<app::ControlRef>(&owner)) {
         app::LoadedWindow* loaded = app::FindLoadedWindow(window->window);
-        return loaded && app::Exists(loaded->Self()) ? loaded->Self().native : platform::NativeHandle::none;
+        return loaded && app::Exists(loaded->Self()) ? loaded->Self().native
+                                                     : platform::NativeHandle::none;
     }
     if (const auto* handle = std::get_if<std::uint32_t>(&owner))
         return static_cast<platform::NativeHandle>(*handle);
@@ -50,15 +51,16 @@ std::int32_t ResultCode(platform::MessageBoxAnswer answer)
 
 } // namespace
 
-std::int32_t ShowMessageBox(const Value& message, std::int32_t style, const std::optional<Value>& title,
-    const MessageBoxOwner& owner)
+std::int32_t ShowMessageBox(const Value& message, std::int32_t style,
+    const std::optional<Value>& title, const MessageBoxOwner& owner)
 {
     const app::Text messageText = HasTextForm(message) ? ToText(message) : app::Text();
     app::Text titleText;
     std::optional<std::string_view> shownTitle = kDefaultMessageBoxTitle;
     if (title) {
         titleText = ToText(*title);
-        shownTitle = titleText.IsAbsent() ? std::nullopt : std::optional<std::string_view>(titleText.View());
+        shownTitle = titleText.IsAbsent() ? std::nullopt
+                                          : std::optional<std::string_view>(titleText.View());
     }
     auto flags = static_cast<std::uint32_t>(style);
     if (!(flags & platform::kMessageBoxSystemModal))

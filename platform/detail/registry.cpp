@@ -11,7 +11,8 @@ namespace platform::detail {
 
 namespace {
 
-struct Registry {
+struct Registry
+{
     std::uint32_t nextHandle = 1;
     std::unordered_map<std::uint32_t, RegisteredWidget> byHandle;
     std::unordered_map<const QWidget*, std::uint32_t> byWidget;
@@ -28,7 +29,8 @@ Registry& TheRegistry()
 
 } // namespace
 
-NativeHandle Register(QWidget* widget, WidgetRole role, ControlType type, std::int32_t commandNumber)
+NativeHandle Register(
+    QWidget* widget, WidgetRole role, ControlType type, std::int32_t commandNumber)
 {
     auto& registry = TheRegistry();
     const std::uint32_t handle = registry.nextHandle++;
@@ -70,7 +72,8 @@ NativeHandle HandleOf(const QWidget* widget)
 {
     auto& registry = TheRegistry();
     const auto it = registry.byWidget.find(widget);
-    return it == registry.byWidget.end() ? NativeHandle::none : static_cast<NativeHandle>(it->second);
+    return it == registry.byWidget.end() ? NativeHandle::none
+                                         : static_cast<NativeHandle>(it->second);
 }
 
 NativeHandle OwningHandle(const QObject* object)

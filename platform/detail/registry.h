@@ -17,7 +17,8 @@ enum class WidgetRole {
     control,
 };
 
-struct RegisteredWidget {
+struct RegisteredWidget
+{
     QPointer<QWidget> widget;
     WidgetRole role = WidgetRole::control;
     ControlType type = ControlType::pushButton;
