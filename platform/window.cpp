@@ -39,6 +39,7 @@ TopLevelWindow::TopLevelWindow(const Rect& outer, const WindowStyle& style)
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     setPalette(palette);
     setAutoFillBackground(true);
+    create();
     ApplyGeometry();
 }
 
@@ -83,8 +84,15 @@ void TopLevelWindow::ApplyGeometry()
     setFixedSize(client.expandedTo(QSize(1, 1)));
     m_movePending = true;
     m_moveAskedAt = TickCount();
-    // A top-level move places the outer frame, not the client area.
-    move(m_framePosition);
+    // The place is that of the outer frame. Before the window is shown the frame's size is not
+    // known; asking the native window for a frame position then tells the window manager to place
+    // the frame there when it maps the window. Once shown, a widget move places the frame too and
+    // takes effect in the widget at once.
+    QWindow* window = windowHandle();
+    if (window && !isVisible())
+        window->setFramePosition(m_framePosition);
+    else
+        move(m_framePosition);
 }
 
 void TopLevelWindow::SetOuterRect(const Rect& outer)

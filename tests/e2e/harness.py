@@ -28,6 +28,7 @@ DEFAULT_TIMEOUT = 20.0
 POLL_INTERVAL = 0.05
 
 WINDOW_TITLE = "禾禾聊天窗口"
+WINDOW_OUTER_SIZE = (375, 345)
 
 # Centres of the controls in the window's client area, where a click lands on them.
 HISTORY_BOX = (184, 116)
@@ -216,6 +217,9 @@ class Session:
         self.program = _spawn([self.binary, *args], log=self._log("program.log"), env=self.env())
         self.window = wait_for(lambda: self._first_program_window(), "the program's window", timeout=30)
         wait_for(lambda: self.x.get_cardinals(self.window, "_NET_FRAME_EXTENTS"), "the window to get its frame")
+        # The client area is fitted to the frame once the window manager has said how big the
+        # frame is; until then the outer size is not final.
+        wait_for(lambda: self.frame_rect()[2:] == WINDOW_OUTER_SIZE, "the window to take its outer size")
         wait_for(lambda: self.active_window() == self.window, "the window to get the focus")
         return self.window
 
