@@ -40,19 +40,24 @@ void HandleCloseRequest(platform::NativeHandle native)
         platform::DestroyWindow(native);
 }
 
-void HandleDestroyed(platform::NativeHandle native)
+// Raised while the window and its controls still exist, so a handler can still read them.
+void HandleDestroying(platform::NativeHandle native)
 {
     LoadedWindow* window = FindWindowOfNative(native);
+    if (!window || window->Self().native != native)
+        return;
+    EventRecord record = MakeEventRecord(window->windowNumber, 0, EventNumber::destroyed);
+    RaiseEvent(record);
+}
+
+void HandleDestroyed(platform::NativeHandle native)
+{
+    // The window stays loaded, with its control list as it was before it was built.
+    LoadedWindow* window = FindWindowOfNative(native);
     if (window && window->Self().native == native) {
-        EventRecord record = MakeEventRecord(window->windowNumber, 0, EventNumber::destroyed);
-        RaiseEvent(record);
-        // The window stays loaded, with its control list as it was before it was built.
-        window = FindWindowOfNative(native);
-        if (window) {
-            window->controls = window->controlsAtCreation;
-            window->rememberedFocus = platform::NativeHandle::none;
-            window->loaded = false;
-        }
+        window->controls = window->controlsAtCreation;
+        window->rememberedFocus = platform::NativeHandle::none;
+        window->loaded = false;
     }
     QuitWhenNoWindowLeft();
 }
@@ -63,6 +68,7 @@ void ConnectToPlatform()
     hooks.preTranslate = &PreTranslate;
     hooks.notify = &HandleNotification;
     hooks.closeRequested = &HandleCloseRequest;
+    hooks.destroying = &HandleDestroying;
     hooks.destroyed = &HandleDestroyed;
     hooks.activated = &HandleActivated;
     hooks.deactivated = &HandleDeactivated;

@@ -77,6 +77,8 @@ struct FrameHooks
     // The close box, the system menu, Alt+F4 or RequestClose. The window stays unless the hook
     // destroys it.
     void (*closeRequested)(NativeHandle window) = nullptr;
+    // A top-level window is being destroyed: it and its controls still exist.
+    void (*destroying)(NativeHandle window) = nullptr;
     // A top-level window has been destroyed (its controls with it).
     void (*destroyed)(NativeHandle window) = nullptr;
     void (*activated)(NativeHandle window) = nullptr;

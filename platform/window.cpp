@@ -5,6 +5,9 @@
 #include "platform/detail/registry.h"
 #include "platform/detail/top_level_window.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -178,6 +181,9 @@ void TopLevelWindow::changeEvent(QEvent* event)
 
 namespace {
 
+// Top-level windows whose destruction has been announced and not finished yet.
+std::vector<NativeHandle> g_beingDestroyed;
+
 detail::TopLevelWindow* TopLevelOf(NativeHandle handle)
 {
     const auto* entry = detail::EntryOf(handle);
@@ -294,6 +300,19 @@ void DestroyWindow(NativeHandle handle)
     if (!widget)
         return;
     const bool topLevel = IsTopLevel(handle);
+    if (topLevel) {
+        // Whoever is told of the destruction may ask for it again; it happens once.
+        if (std::find(g_beingDestroyed.begin(), g_beingDestroyed.end(), handle)
+            != g_beingDestroyed.end())
+            return;
+        g_beingDestroyed.push_back(handle);
+        if (detail::Hooks().destroying)
+            detail::Hooks().destroying(handle);
+        std::erase(g_beingDestroyed, handle);
+        widget = detail::WidgetOf(handle);
+        if (!widget)
+            return;
+    }
     detail::UnregisterTree(widget);
     widget->hide();
     detail::Bury(widget);

@@ -219,4 +219,26 @@ TEST(Shutdown, TheLoopEndsOnlyWhenTheLastWindowIsGone)
     EXPECT_EQ(app::EventLoopExitCode(), 0);
 }
 
+TEST(Shutdown, TheDestroyedHandlerStillReachesTheControlsAndMayCloseAgain)
+{
+    support::InitAndLoad(ChatShapedWindow());
+    bool inputExisted = false;
+    React(support::kWindowUnit, EventNumber::destroyed, [&](const app::EventArguments&) {
+        const app::LoadedWindow* window = app::FindLoadedWindow(support::kTestWindowNumber);
+        const app::ControlEntry& input = window->controls.at(support::kInputBoxUnit);
+        inputExisted = app::Exists(input) && platform::IsWindow(UnitNative(support::kWindowUnit));
+        // Asking again while the window goes is harmless.
+        platform::DestroyWindow(UnitNative(support::kWindowUnit));
+        return app::HandlerResult {};
+    });
+    QTimer::singleShot(0, [] { platform::RequestClose(UnitNative(support::kWindowUnit)); });
+
+    RunEventLoopWithWatchdog();
+
+    EXPECT_TRUE(inputExisted);
+    EXPECT_EQ(CallsOf(support::kWindowUnit, EventNumber::destroyed).size(), 1u);
+    EXPECT_FALSE(app::AnyWindowExists());
+    EXPECT_EQ(app::EventLoopExitCode(), 0);
+}
+
 } // namespace
