@@ -46,7 +46,7 @@ TopLevelWindow::TopLevelWindow(const Rect& outer, const WindowStyle& style)
     ApplyGeometry();
 }
 
-Qt::WindowFlags TopLevelWindow::FlagsFor(const WindowStyle& style) const
+Qt::WindowFlags TopLevelWindow::FlagsFor(const WindowStyle& style)
 {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
     if (style.caption)

@@ -33,7 +33,7 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
-    Qt::WindowFlags FlagsFor(const WindowStyle& style) const;
+    static Qt::WindowFlags FlagsFor(const WindowStyle& style);
     QMargins CurrentFrameMargins() const;
     void ApplyGeometry();
 
