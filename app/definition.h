@@ -13,7 +13,7 @@
 namespace app {
 
 enum class ControlKind : std::int32_t {
-    window = 1,
+    Window = 1,
     EditBox = 2,
     Button = 3,
     Label = 4,
@@ -67,6 +67,7 @@ enum class WindowProperty : std::int32_t {
     alwaysOnTop = 29,
     keepTitleActive = 30,
     className = 31,
+    last = className,
 };
 
 enum class EditBoxProperty : std::int32_t {
@@ -91,6 +92,7 @@ enum class EditBoxProperty : std::int32_t {
     selText = 26,
     dataSource = 27,
     dataColumn = 28,
+    last = dataColumn,
 };
 
 enum class ButtonProperty : std::int32_t {
@@ -100,6 +102,7 @@ enum class ButtonProperty : std::int32_t {
     alignment = 11,
     verticalAlignment = 12,
     font = 13,
+    last = font,
 };
 
 enum class LabelProperty : std::int32_t {
@@ -124,6 +127,7 @@ enum class LabelProperty : std::int32_t {
     verticalAlignment = 26,
     dataSource = 27,
     dataColumn = 28,
+    last = dataColumn,
 };
 
 enum class GroupBoxProperty : std::int32_t {
@@ -132,6 +136,7 @@ enum class GroupBoxProperty : std::int32_t {
     textColor = 10,
     backColor = 11,
     font = 12,
+    last = font,
 };
 
 template <typename Property>
@@ -150,19 +155,65 @@ template <PropertyIndex Property> constexpr std::int32_t IndexOf(Property proper
 constexpr std::int32_t PropertyCount(ControlKind kind)
 {
     switch (kind) {
-    case ControlKind::window:
-        return 32;
+    case ControlKind::Window:
+        return IndexOf(WindowProperty::last) + 1;
     case ControlKind::EditBox:
-        return 29;
+        return IndexOf(EditBoxProperty::last) + 1;
     case ControlKind::Button:
-        return 14;
+        return IndexOf(ButtonProperty::last) + 1;
     case ControlKind::Label:
-        return 29;
+        return IndexOf(LabelProperty::last) + 1;
     case ControlKind::GroupBox:
-        return 13;
+        return IndexOf(GroupBoxProperty::last) + 1;
     }
     return 0;
 }
+
+// One of the five kinds; every one of them has properties and events.
+constexpr bool IsKnownKind(ControlKind kind)
+{
+    return PropertyCount(kind) > 0;
+}
+
+// The values of the settings the frame acts on.
+enum class WindowBorder : std::int32_t {
+    none = 0,
+    fixedDialog = 2, // a title bar and a thin frame, not resizable
+};
+
+enum class Placement : std::int32_t {
+    asDefined = 0, // at the window's own left and top
+    centred = 1,   // centred on the whole screen
+    minimized = 2,
+    maximized = 3,
+};
+
+enum class EditBoxBorder : std::int32_t {
+    none = 0,
+    sunken = 1,
+};
+
+enum class ScrollBars : std::int32_t {
+    none = 0,
+    horizontal = 1,
+    vertical = 2,
+    both = 3,
+};
+
+enum class InputMode : std::int32_t {
+    ordinary = 0,
+    readOnly = 1,
+};
+
+enum class ButtonType : std::int32_t {
+    ordinary = 0,
+    defaultButton = 1, // clicked by Enter anywhere in the window
+};
+
+template <typename Choice>
+concept SettingChoice = std::is_same_v<Choice, WindowBorder> || std::is_same_v<Choice,
+    Placement> || std::is_same_v<Choice, EditBoxBorder> || std::is_same_v<Choice,
+    ScrollBars> || std::is_same_v<Choice, InputMode> || std::is_same_v<Choice, ButtonType>;
 
 // Numbers from 0 up belong to the unit's kind, negative ones are shared by every kind.
 enum class EventNumber : std::int32_t {
@@ -208,6 +259,10 @@ struct SettingValue
     static constexpr SettingValue Integer(std::int64_t value)
     {
         return { Type::integer, value, {} };
+    }
+    template <SettingChoice Choice> static constexpr SettingValue Of(Choice choice)
+    {
+        return Integer(static_cast<std::int64_t>(choice));
     }
     static constexpr SettingValue Text(std::string_view value) { return { Type::text, 0, value }; }
 };
@@ -267,7 +322,7 @@ struct Binding
 
 struct UnitDefinition
 {
-    ControlKind kind = ControlKind::window;
+    ControlKind kind = ControlKind::Window;
     std::string_view name; // GBK; empty for the window
     std::uint32_t controlNumber = 0;
     std::uint32_t container = 0; // a group box's control number, or 0 for the window

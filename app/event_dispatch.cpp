@@ -14,11 +14,6 @@ namespace {
 constexpr std::int32_t kFirstMenuCommand = 20000;
 constexpr std::int32_t kFirstIgnoredCommand = 57600;
 
-bool KindHasEvents(ControlKind kind)
-{
-    return PropertyCount(kind) > 0;
-}
-
 Handler FindHandler(const ControlEntry& unit, EventNumber event)
 {
     if (!unit.definition)
@@ -58,7 +53,8 @@ bool RaiseEvent(EventRecord& record)
         = record.unit == 0 ? &window->Self() : FindControl(*window, record.unit);
     if (!unit)
         ReportFatalError(kEventUnitNotFoundMessage);
-    if (!KindHasEvents(unit->kind))
+    // Every kind of unit has events; a kind the frame does not know has none.
+    if (!IsKnownKind(unit->kind))
         ReportFatalError(kEventUnitInvalidMessage);
     const Handler handler = FindHandler(*unit, record.event);
     if (!handler)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/definition.h"
-#include "platform/message_queue.h"
+#include "platform/frame_hooks.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,8 +1,8 @@
 // The fatal error report.
 #include "app/fatal_error.h"
 
+#include "app/end_processing.h"
 #include "app/event_hold.h"
-#include "app/frame.h"
 #include "app/frame_texts.h"
 #include "platform/message_box.h"
 

@@ -1,4 +1,5 @@
-// The frame around the program: process start and end, reading the definitions, end routines.
+// The frame around the program: process start, reading the definitions, connecting the frame to
+// the platform.
 #pragma once
 
 #include "app/definition.h"
@@ -9,7 +10,6 @@
 namespace app {
 
 using StartRoutine = std::int32_t (*)();
-using EndRoutine = void (*)();
 
 // Starts the application object, runs `start` (the program's start routine) and then the normal
 // shutdown: the end processing and the exit with the code of the quit request that ended the
@@ -20,16 +20,6 @@ using EndRoutine = void (*)();
 // reads the definitions into the table of loaded windows and connects the frame to the platform.
 // A malformed definition ends the program with the fatal report.
 void InitFrame(std::span<const WindowDefinition> definitions);
-
-// Appends the routine to the end routines unless it is there already.
-void RegisterEndRoutine(EndRoutine routine);
-// Forgets the end routines without running them.
-void DropEndRoutines();
-
-// Holds events for good, runs the end routines in order of registration and forgets them.
-void RunEndProcessing();
-// The end processing, then the exit with `exitCode`.
-[[noreturn]] void EndProgram(std::int32_t exitCode);
 
 bool IsUserInterfaceThread();
 

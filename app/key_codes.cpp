@@ -3,28 +3,17 @@
 
 namespace app {
 
-namespace {
-constexpr std::int32_t kKeypadZero = 0x60;
-constexpr std::int32_t kKeypadNine = 0x69;
-constexpr std::int32_t kKeypadMinus = 0x6D;
-constexpr std::int32_t kKeypadPoint = 0x6E;
-constexpr std::int32_t kKeypadSlash = 0x6F;
-constexpr std::int32_t kMainMinus = 189;
-constexpr std::int32_t kMainPoint = 190;
-constexpr std::int32_t kMainSlash = 191;
-} // namespace
-
 std::int32_t NormalizeKeyCode(std::int32_t virtualKey)
 {
-    if (virtualKey >= kKeypadZero && virtualKey <= kKeypadNine)
-        return '0' + (virtualKey - kKeypadZero);
+    if (virtualKey >= vk::kKeypad0 && virtualKey <= vk::kKeypad0 + 9)
+        return vk::kDigit0 + (virtualKey - vk::kKeypad0);
     switch (virtualKey) {
-    case kKeypadMinus:
-        return kMainMinus;
-    case kKeypadPoint:
-        return kMainPoint;
-    case kKeypadSlash:
-        return kMainSlash;
+    case vk::kKeypadSubtract:
+        return vk::kMinus;
+    case vk::kKeypadDecimal:
+        return vk::kPeriod;
+    case vk::kKeypadDivide:
+        return vk::kSlash;
     default:
         return virtualKey;
     }
@@ -34,11 +23,11 @@ std::int32_t ShiftState(std::uint32_t modifiers, std::int32_t virtualKey)
 {
     std::int32_t state = static_cast<std::int32_t>(modifiers)
         & (kShiftStateCtrl | kShiftStateShift | kShiftStateAlt);
-    if (virtualKey == kKeyControl)
+    if (virtualKey == vk::kControl)
         state &= ~kShiftStateCtrl;
-    else if (virtualKey == kKeyShift)
+    else if (virtualKey == vk::kShift)
         state &= ~kShiftStateShift;
-    else if (virtualKey == kKeyAlt)
+    else if (virtualKey == vk::kAlt)
         state &= ~kShiftStateAlt;
     return state;
 }

@@ -1,16 +1,14 @@
 // Key codes and shift states as handlers receive them. Pure functions.
 #pragma once
 
+#include "platform/virtual_keys.h"
+
 #include <cstdint>
 
 namespace app {
 
-inline constexpr std::int32_t kKeyTab = 9;
-inline constexpr std::int32_t kKeyEnter = 13;
-inline constexpr std::int32_t kKeyShift = 16;
-inline constexpr std::int32_t kKeyControl = 17;
-inline constexpr std::int32_t kKeyAlt = 18;
-inline constexpr std::int32_t kKeyEscape = 27;
+// Key codes are the conventional virtual-key codes, named in one place for the whole program.
+namespace vk = platform::vk;
 
 // Shift-state bits of key and mouse events.
 inline constexpr std::int32_t kShiftStateCtrl = 1;

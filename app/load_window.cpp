@@ -16,22 +16,12 @@ namespace {
 
 constexpr std::int32_t kFirstCommandNumber = 100;
 constexpr std::int32_t kCommandNumberStep = 10;
-// Window placements: 1 centred on the screen, 2 minimised, 3 maximised.
-constexpr std::int64_t kPlacementCentred = 1;
-constexpr std::int64_t kPlacementMinimized = 2;
-constexpr std::int64_t kPlacementMaximized = 3;
-// Scroll-bar choices of an edit box.
-constexpr std::int64_t kScrollBarsHorizontal = 1;
-constexpr std::int64_t kScrollBarsVertical = 2;
-constexpr std::int64_t kScrollBarsBoth = 3;
-// The edit box's input mode that makes it read-only.
-constexpr std::int64_t kReadOnlyInputMode = 1;
 
 platform::NativeHandle CreateTopLevel(const ControlEntry& self)
 {
     platform::WindowStyle style = TitleBarStyle(self);
     platform::Rect outer { self.left, self.top, self.left + self.width, self.top + self.height };
-    if (self.IntegerSetting(IndexOf(WindowProperty::placement)) == kPlacementCentred) {
+    if (self.SettingAs<Placement>(WindowProperty::placement) == Placement::centred) {
         // Centred on the whole screen, with division that truncates toward zero.
         const platform::Size screen = platform::ScreenSize();
         outer.left = (screen.width - self.width) / 2;
@@ -76,7 +66,7 @@ platform::NativeHandle CreateNativeControl(
         creation.type = platform::ControlType::groupBox;
         creation.text = entry.Setting(IndexOf(GroupBoxProperty::caption)).text.View();
         break;
-    case ControlKind::window:
+    case ControlKind::Window:
         return platform::NativeHandle::none;
     }
     const platform::NativeHandle native = platform::CreateControl(creation);
@@ -126,14 +116,14 @@ bool WindowStillExists(std::uint32_t windowNumber)
 
 platform::WindowStyle TitleBarStyle(const ControlEntry& self)
 {
-    const bool border = self.IntegerSetting(IndexOf(WindowProperty::border)) != 0;
-    const bool controlBox = self.IntegerSetting(IndexOf(WindowProperty::controlBox)) != 0;
+    const bool border = self.SettingAs<WindowBorder>(WindowProperty::border) != WindowBorder::none;
+    const bool controlBox = self.IntegerSetting(WindowProperty::controlBox) != 0;
     const bool hasCaption = !self.Setting(IndexOf(WindowProperty::caption)).text.View().empty();
     platform::WindowStyle style;
     style.caption = border && (hasCaption || controlBox);
     style.systemMenu = border && controlBox;
-    style.minimizeBox = self.IntegerSetting(IndexOf(WindowProperty::minButton)) != 0;
-    style.maximizeBox = self.IntegerSetting(IndexOf(WindowProperty::maxButton)) != 0;
+    style.minimizeBox = self.IntegerSetting(WindowProperty::minButton) != 0;
+    style.maximizeBox = self.IntegerSetting(WindowProperty::maxButton) != 0;
     return style;
 }
 
@@ -142,30 +132,31 @@ platform::ControlCreation EditBoxCreation(
 {
     platform::ControlCreation creation = BaseCreation(entry, parent, commandNumber);
     creation.text = entry.Setting(IndexOf(EditBoxProperty::content)).text.View();
-    const bool multiLine = entry.IntegerSetting(IndexOf(EditBoxProperty::multiLine)) != 0;
-    const std::int64_t scrollBars = entry.IntegerSetting(IndexOf(EditBoxProperty::scrollBars));
+    const bool multiLine = entry.IntegerSetting(EditBoxProperty::multiLine) != 0;
+    const auto scrollBars = entry.SettingAs<ScrollBars>(EditBoxProperty::scrollBars);
     creation.type
         = multiLine ? platform::ControlType::multiLineEdit : platform::ControlType::singleLineEdit;
     creation.verticalScrollBar
-        = multiLine && (scrollBars == kScrollBarsVertical || scrollBars == kScrollBarsBoth);
+        = multiLine && (scrollBars == ScrollBars::vertical || scrollBars == ScrollBars::both);
     creation.horizontalScrollBar
-        = multiLine && (scrollBars == kScrollBarsHorizontal || scrollBars == kScrollBarsBoth);
-    creation.hideSelection = entry.IntegerSetting(IndexOf(EditBoxProperty::hideSelection)) != 0;
-    creation.sunkenEdge = entry.IntegerSetting(IndexOf(EditBoxProperty::border)) != 0;
+        = multiLine && (scrollBars == ScrollBars::horizontal || scrollBars == ScrollBars::both);
+    creation.hideSelection = entry.IntegerSetting(EditBoxProperty::hideSelection) != 0;
+    creation.sunkenEdge
+        = entry.SettingAs<EditBoxBorder>(EditBoxProperty::border) != EditBoxBorder::none;
     creation.readOnly
-        = entry.IntegerSetting(IndexOf(EditBoxProperty::inputMode)) == kReadOnlyInputMode;
+        = entry.SettingAs<InputMode>(EditBoxProperty::inputMode) == InputMode::readOnly;
     return creation;
 }
 
 void FinishEditBox(const ControlEntry& entry, platform::NativeHandle edit)
 {
-    const std::int64_t maxLength = entry.IntegerSetting(IndexOf(EditBoxProperty::maxLength));
+    const std::int64_t maxLength = entry.IntegerSetting(EditBoxProperty::maxLength);
     platform::EditSetTextLimit(
         edit, static_cast<std::size_t>(std::max<std::int64_t>(maxLength, 0)));
     const auto start = static_cast<std::size_t>(
-        std::max<std::int64_t>(entry.IntegerSetting(IndexOf(EditBoxProperty::selStart)), 0));
+        std::max<std::int64_t>(entry.IntegerSetting(EditBoxProperty::selStart), 0));
     const auto length = static_cast<std::size_t>(
-        std::max<std::int64_t>(entry.IntegerSetting(IndexOf(EditBoxProperty::selLength)), 0));
+        std::max<std::int64_t>(entry.IntegerSetting(EditBoxProperty::selLength), 0));
     platform::EditSetSelection(edit, start, start + length);
     platform::EditScrollCaret(edit);
 }
@@ -226,12 +217,11 @@ void LoadWindow(std::uint32_t windowNumber)
     if (Exists(window->Self()) && window->Self().visible) {
         // The control that the created handler gave the focus keeps it through the show.
         const platform::NativeHandle chosen = platform::GetWindowFocus(window->Self().native);
-        const std::int64_t placement
-            = window->Self().IntegerSetting(IndexOf(WindowProperty::placement));
-        const platform::ShowMode mode = placement == kPlacementMinimized
+        const auto placement = window->Self().SettingAs<Placement>(WindowProperty::placement);
+        const platform::ShowMode mode = placement == Placement::minimized
             ? platform::ShowMode::minimized
-            : placement == kPlacementMaximized ? platform::ShowMode::maximized
-                                               : platform::ShowMode::show;
+            : placement == Placement::maximized ? platform::ShowMode::maximized
+                                                : platform::ShowMode::show;
         platform::ShowWindow(window->Self().native, mode);
         if (const ControlEntry* focused = FindEntryOfNative(*window, platform::GetFocus())) {
             EventRecord record = MakeEventRecord(windowNumber,

@@ -12,11 +12,6 @@ namespace {
 
 std::vector<LoadedWindow> g_windows;
 
-bool IsKnownKind(ControlKind kind)
-{
-    return PropertyCount(kind) > 0;
-}
-
 bool SettingsFitKind(const UnitDefinition& unit)
 {
     const auto expected = static_cast<std::size_t>(PropertyCount(unit.kind) - kFirstKindProperty);
@@ -33,14 +28,14 @@ bool IsWellFormed(const WindowDefinition& definition)
 {
     const auto& units = definition.units;
     if (!IsAcceptedWindowNumber(definition.windowNumber) || units.empty()
-        || units.front().kind != ControlKind::window || units.front().container != 0)
+        || units.front().kind != ControlKind::Window || units.front().container != 0)
         return false;
     std::set<std::uint32_t> numbers;
     for (const UnitDefinition& unit : units) {
         if (!IsKnownKind(unit.kind) || !SettingsFitKind(unit) || unit.controlNumber == 0
             || !numbers.insert(unit.controlNumber).second || unit.width < 0 || unit.height < 0)
             return false;
-        if (&unit != &units.front() && unit.kind == ControlKind::window)
+        if (&unit != &units.front() && unit.kind == ControlKind::Window)
             return false;
     }
     const auto findUnit = [&](std::uint32_t controlNumber) {

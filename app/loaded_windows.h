@@ -25,7 +25,7 @@ struct ControlEntry
 {
     const UnitDefinition* definition = nullptr;
     std::uint32_t controlNumber = 0;
-    ControlKind kind = ControlKind::window;
+    ControlKind kind = ControlKind::Window;
     std::uint32_t container = 0;
     platform::NativeHandle native = platform::NativeHandle::none;
     std::int32_t left = 0;
@@ -51,6 +51,16 @@ struct ControlEntry
         return settings.at(static_cast<std::size_t>(index - kFirstKindProperty));
     }
     std::int64_t IntegerSetting(std::int32_t index) const { return Setting(index).integer; }
+    template <PropertyIndex Property> std::int64_t IntegerSetting(Property property) const
+    {
+        return IntegerSetting(IndexOf(property));
+    }
+    // A setting that holds one of the values of a choice.
+    template <SettingChoice Choice, PropertyIndex Property>
+    Choice SettingAs(Property property) const
+    {
+        return static_cast<Choice>(IntegerSetting(property));
+    }
 };
 
 struct LoadedWindow

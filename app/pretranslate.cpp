@@ -2,6 +2,7 @@
 #include "app/pretranslate.h"
 
 #include "app/event_dispatch.h"
+#include "app/focus_cycle.h"
 #include "app/key_codes.h"
 #include "platform/controls.h"
 #include "platform/focus.h"
@@ -11,56 +12,24 @@ namespace app {
 
 namespace {
 
-// The edit box's input mode that makes it read-only.
-constexpr std::int64_t kReadOnlyInputMode = 1;
-// The button type of a default push button.
-constexpr std::int64_t kDefaultPushButton = 1;
 constexpr std::int32_t kWheelNotch = 120;
 
 using platform::MessageKind;
 using platform::PreTranslation;
 using platform::PreTranslationResult;
 
-bool CanTakeFocus(const ControlEntry& entry)
-{
-    const bool focusableKind
-        = entry.kind == ControlKind::EditBox || entry.kind == ControlKind::Button;
-    return focusableKind && entry.definition && entry.definition->tabStop && Exists(entry)
-        && platform::IsWindowVisible(entry.native) && platform::IsWindowEnabled(entry.native);
-}
-
-std::vector<std::size_t> CurrentTabCycle(const LoadedWindow& window)
-{
-    std::vector<TabCandidate> candidates;
-    for (std::size_t index = 1; index < window.controls.size(); ++index) {
-        const ControlEntry& entry = window.controls[index];
-        if (CanTakeFocus(entry))
-            candidates.push_back(TabCandidate { index, entry.definition->tabOrderKey });
-    }
-    return TabCycle(candidates);
-}
-
-std::optional<std::size_t> IndexOfNative(const LoadedWindow& window, platform::NativeHandle native)
-{
-    for (std::size_t index = 0; index < window.controls.size(); ++index) {
-        if (native != platform::NativeHandle::none && window.controls[index].native == native)
-            return index;
-    }
-    return std::nullopt;
-}
-
 bool IsMultiLineEditable(const ControlEntry& entry)
 {
     return entry.kind == ControlKind::EditBox && Exists(entry)
         && platform::GetControlType(entry.native) == platform::ControlType::multiLineEdit
-        && entry.IntegerSetting(IndexOf(EditBoxProperty::inputMode)) != kReadOnlyInputMode;
+        && entry.SettingAs<InputMode>(EditBoxProperty::inputMode) != InputMode::readOnly;
 }
 
 bool IsEnabledDefaultButton(const ControlEntry& entry)
 {
     return entry.kind == ControlKind::Button && Exists(entry)
         && platform::IsWindowEnabled(entry.native)
-        && entry.IntegerSetting(IndexOf(ButtonProperty::buttonType)) == kDefaultPushButton;
+        && entry.SettingAs<ButtonType>(ButtonProperty::buttonType) == ButtonType::defaultButton;
 }
 
 void Click(const LoadedWindow& window, const ControlEntry& button)
@@ -79,22 +48,22 @@ WindowKeyOutcome HandleWindowKey(LoadedWindow& window, std::int32_t keyWithFlags
 {
     const ControlEntry* focused = FindEntryOfNative(window, platform::GetFocus());
     const bool focusedWantsKey
-        = keyWithFlags == kKeyEnter && focused && IsMultiLineEditable(*focused);
+        = keyWithFlags == vk::kEnter && focused && IsMultiLineEditable(*focused);
     if (focusedWantsKey)
         return WindowKeyOutcome::goOn;
     switch (keyWithFlags) {
-    case kKeyTab:
+    case vk::kTab:
         MoveFocusInTabOrder(window, TabDirection::forward);
         return WindowKeyOutcome::consumed;
-    case kKeyTab | kKeyFlagShift:
+    case vk::kTab | kKeyFlagShift:
         MoveFocusInTabOrder(window, TabDirection::backward);
         return WindowKeyOutcome::consumed;
-    case kKeyEnter:
+    case vk::kEnter:
         if (focused && IsEnabledDefaultButton(*focused)) {
             Click(window, *focused);
             return WindowKeyOutcome::consumed;
         }
-        if (window.Self().IntegerSetting(IndexOf(WindowProperty::enterMovesFocus)) != 0) {
+        if (window.Self().IntegerSetting(WindowProperty::enterMovesFocus) != 0) {
             MoveFocusInTabOrder(window, TabDirection::forward);
             return WindowKeyOutcome::consumed;
         }
@@ -105,8 +74,8 @@ WindowKeyOutcome HandleWindowKey(LoadedWindow& window, std::int32_t keyWithFlags
             }
         }
         return WindowKeyOutcome::goOn;
-    case kKeyEscape:
-        if (window.Self().IntegerSetting(IndexOf(WindowProperty::escCloses)) == 0)
+    case vk::kEscape:
+        if (window.Self().IntegerSetting(WindowProperty::escCloses) == 0)
             return WindowKeyOutcome::goOn;
         platform::RequestClose(window.Self().native);
         return WindowKeyOutcome::consumed;
@@ -203,93 +172,6 @@ PreTranslationResult PreTranslate(const platform::Message& message)
     if (!Exists(window->Self()))
         return { PreTranslation::consume, 0 };
     return result;
-}
-
-void MoveFocusInTabOrder(LoadedWindow& window, TabDirection direction)
-{
-    const std::vector<std::size_t> cycle = CurrentTabCycle(window);
-    const auto next = NextInTabCycle(cycle, IndexOfNative(window, platform::GetFocus()), direction);
-    if (next)
-        platform::SetFocus(window.controls[*next].native);
-}
-
-platform::NativeHandle FirstFocusableControl(LoadedWindow& window)
-{
-    const std::vector<std::size_t> cycle = CurrentTabCycle(window);
-    return cycle.empty() ? platform::NativeHandle::none : window.controls[cycle.front()].native;
-}
-
-void HandleDeactivated(platform::NativeHandle native)
-{
-    LoadedWindow* window = FindWindowOfNative(native);
-    if (!window)
-        return;
-    const platform::NativeHandle focus = platform::GetWindowFocus(native);
-    const ControlEntry* focused = FindEntryOfNative(*window, focus);
-    window->rememberedFocus
-        = focused && focused != &window->Self() ? focus : platform::NativeHandle::none;
-    EventRecord record = MakeEventRecord(window->windowNumber, 0, EventNumber::deactivated);
-    RaiseEvent(record);
-}
-
-void HandleActivated(platform::NativeHandle native)
-{
-    LoadedWindow* window = FindWindowOfNative(native);
-    if (!window)
-        return;
-    EventRecord activated = MakeEventRecord(window->windowNumber, 0, EventNumber::activated);
-    RaiseEvent(activated);
-    window = FindWindowOfNative(native);
-    if (!window)
-        return;
-    EventRecord gotFocus = MakeEventRecord(window->windowNumber, 0, EventNumber::gotFocus);
-    RaiseEvent(gotFocus);
-    window = FindWindowOfNative(native);
-    if (!window)
-        return;
-    // The focus goes back where it was when the window was left; a window that never had a
-    // focused control gives it to the first of its tab order.
-    const platform::NativeHandle remembered = window->rememberedFocus;
-    window->rememberedFocus = platform::NativeHandle::none;
-    const ControlEntry* rememberedEntry = FindEntryOfNative(*window, remembered);
-    if (rememberedEntry && Exists(*rememberedEntry)) {
-        platform::SetFocus(remembered);
-        return;
-    }
-    if (platform::GetWindowFocus(native) == platform::NativeHandle::none) {
-        const platform::NativeHandle first = FirstFocusableControl(*window);
-        if (first != platform::NativeHandle::none)
-            platform::SetFocus(first);
-    }
-}
-
-namespace {
-
-void RaiseFocusEvent(platform::NativeHandle handle, EventNumber event)
-{
-    LoadedWindow* window = FindWindowOfNative(handle);
-    if (!window)
-        return;
-    const ControlEntry* unit = FindEntryOfNative(*window, handle);
-    // The window's own got-focus event is raised on activation.
-    if (!unit || unit == &window->Self())
-        return;
-    if (unit->kind != ControlKind::EditBox && unit->kind != ControlKind::Button)
-        return;
-    EventRecord record = MakeEventRecord(window->windowNumber, unit->controlNumber, event);
-    RaiseEvent(record);
-}
-
-} // namespace
-
-void HandleFocusGained(platform::NativeHandle handle)
-{
-    RaiseFocusEvent(handle, EventNumber::gotFocus);
-}
-
-void HandleFocusLost(platform::NativeHandle handle)
-{
-    RaiseFocusEvent(handle, EventNumber::lostFocus);
 }
 
 } // namespace app

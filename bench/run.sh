@@ -6,8 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHEHE_BUILD_BENCHMARKS=ON \
-    -DHEHE_BUILD_TESTS=OFF >/dev/null
+(cd "$root" && cmake --preset bench -B "$build" >/dev/null)
 cmake --build "$build" -j "$jobs" >/dev/null
 
 export QT_QPA_PLATFORM=offscreen
@@ -16,7 +15,7 @@ for program in "$build"/bench/*_bench; do
     [ -x "$program" ] || continue
     found=1
     echo "== $(basename "$program")"
-    "$program" 2>/dev/null
+    "$program"
     echo
 done
 if [ "$found" = 0 ]; then

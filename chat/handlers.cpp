@@ -25,12 +25,24 @@ using services::WriteProperty;
 
 namespace {
 
+// Whether a text property reads exactly `expected` now; the text read is released at once.
+template <app::PropertyIndex Property>
+bool TextReads(app::ControlRef control, Property property, std::string_view expected)
+{
+    return CompareText(ReadProperty(control, property).AsText().View(), expected) == 0;
+}
+
+bool IsEmpty(app::ControlRef editBox)
+{
+    return TextReads(editBox, EditBoxProperty::content, kEmptyText);
+}
+
 // Moves one edge of the window by `step` from where it is now and lets the window breathe. Each
 // step reads the place anew, so a window moved meanwhile shakes around its new place.
-void ShakeStep(CommonProperty edge, double step)
+void ShakeStep(CommonProperty edge, std::int32_t step)
 {
     const std::int32_t position = ReadProperty(kChatWindow, edge).AsInteger();
-    WriteProperty(kChatWindow, edge, static_cast<std::int32_t>(position + step));
+    WriteProperty(kChatWindow, edge, position + step);
     services::WaitProcessingEvents(kShakePauseMilliseconds);
 }
 
@@ -45,10 +57,7 @@ void OnWindowCreated()
 
 void OnSendClicked()
 {
-    const bool inputEmpty
-        = CompareText(ReadProperty(编辑框2, EditBoxProperty::content).AsText().View(), kEmptyText)
-        == 0;
-    if (inputEmpty) {
+    if (IsEmpty(编辑框2)) {
         services::ShowMessageBox(kEmptyInputMessage, kMessageBoxStyle);
         FocusControl(编辑框2);
         return;
@@ -61,9 +70,7 @@ void OnSendClicked()
         = ConcatTexts({ kSenderPrefix, timestamp.View(), kHeaderEnd, message.View(), kLineEnd });
     AppendText(编辑框1, { entry.View() });
     WriteProperty(kChatWindow, WindowProperty::caption, kSentCaption);
-    if (CompareText(
-            ReadProperty(kChatWindow, WindowProperty::caption).AsText().View(), kSentCaption)
-        == 0)
+    if (TextReads(kChatWindow, WindowProperty::caption, kSentCaption))
         WriteProperty(编辑框2, EditBoxProperty::content, kEmptyText);
     FocusControl(编辑框2);
 }
@@ -94,10 +101,9 @@ void OnShakeClicked()
 
 void OnClearClicked()
 {
-    if (CompareText(ReadProperty(编辑框1, EditBoxProperty::content).AsText().View(), kEmptyText)
-        == 0)
-        services::ShowMessageBox(kNoHistoryMessage,
-            kMessageBoxStyle); // A warning only: the clearing below happens anyway.
+    // A warning only: the clearing below happens anyway.
+    if (IsEmpty(编辑框1))
+        services::ShowMessageBox(kNoHistoryMessage, kMessageBoxStyle);
     WriteProperty(编辑框1, EditBoxProperty::multiLine, true);
     WriteProperty(编辑框1, EditBoxProperty::content, kEmptyText);
     FocusControl(编辑框2);

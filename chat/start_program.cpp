@@ -1,6 +1,7 @@
 // StartProgram: from the window definition to the running event loop.
 #include "chat/start_program.h"
 
+#include "app/end_processing.h"
 #include "app/event_loop.h"
 #include "app/frame.h"
 #include "app/load_window.h"

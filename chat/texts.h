@@ -2,6 +2,8 @@
 // numbers the chat actions work with.
 #pragma once
 
+#include "app/key_codes.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -45,14 +47,14 @@ inline constexpr std::string_view kHintCaption = "\xbb\xd8\xb3\xb5\xbc\xfc\xd2\x
                                                  "\xcb\xcd\xd0\xc5\xcf\xa2"; // 回车键也可发送信息
 inline constexpr std::string_view kPasswordChar = "\x2a";                    // *
 
-// The key code of Enter, which sends the input like the Send button.
-inline constexpr std::int32_t kSendKeyCode = 13;
+// The key that sends the input like the Send button: Enter, on the main keyboard or the keypad.
+inline constexpr std::int32_t kSendKeyCode = app::vk::kEnter;
 // The control skin's colour scheme switched on when the window is created (blue).
 inline constexpr std::int32_t kSkinStyle = 1;
 // A shake moves the window round a square this many times, this many pixels per move, and
 // keeps the window responsive for the pause after every move.
 inline constexpr std::int32_t kShakeCycles = 7;
-inline constexpr double kShakeStep = 4.0;
+inline constexpr std::int32_t kShakeStep = 4;
 inline constexpr std::int32_t kShakePauseMilliseconds = 40;
 // Button set of both message boxes: a single OK button, no icon.
 inline constexpr std::int32_t kMessageBoxStyle = 0;

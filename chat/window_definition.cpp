@@ -34,6 +34,10 @@ constexpr SettingValue None()
 {
     return SettingValue::None();
 }
+template <app::SettingChoice Choice> constexpr SettingValue Choose(Choice choice)
+{
+    return SettingValue::Of(choice);
+}
 
 constexpr SettingValue kOn = Integer(1);
 constexpr SettingValue kOff = Integer(0);
@@ -46,7 +50,7 @@ constexpr SettingValue kGray = Integer(0x808080);
 using app::WindowProperty;
 constexpr std::array kWindowSettings {
     Set(WindowProperty::caption, Text(kEmptyText)),
-    Set(WindowProperty::border, Integer(2)), // fixed dialog frame
+    Set(WindowProperty::border, Choose(app::WindowBorder::fixedDialog)),
     Set(WindowProperty::backColor, kButtonFace),
     Set(WindowProperty::backPicture, None()),
     Set(WindowProperty::pictureMode, Integer(1)),
@@ -55,7 +59,7 @@ constexpr std::array kWindowSettings {
     Set(WindowProperty::controlBox, kOn),
     Set(WindowProperty::maxButton, kOff),
     Set(WindowProperty::minButton, kOn),
-    Set(WindowProperty::placement, Integer(1)), // centred on the screen
+    Set(WindowProperty::placement, Choose(app::Placement::centred)),
     Set(WindowProperty::movable, kOn),
     Set(WindowProperty::icon, None()),
     Set(WindowProperty::enterMovesFocus, kOff),
@@ -76,16 +80,16 @@ constexpr std::array kWindowSettings {
 using app::EditBoxProperty;
 constexpr std::array kEditBoxSettings {
     Set(EditBoxProperty::content, Text(kEmptyText)),
-    Set(EditBoxProperty::border, Integer(1)), // sunken edge
+    Set(EditBoxProperty::border, Choose(app::EditBoxBorder::sunken)),
     Set(EditBoxProperty::textColor, kBlack),
     Set(EditBoxProperty::backColor, kWhite),
     Set(EditBoxProperty::font, None()),
     Set(EditBoxProperty::hideSelection, kOn),
     Set(EditBoxProperty::maxLength, Integer(0)), // the platform's largest
     Set(EditBoxProperty::multiLine, kOff),
-    Set(EditBoxProperty::scrollBars, Integer(2)), // vertical
-    Set(EditBoxProperty::alignment, Integer(0)),  // left
-    Set(EditBoxProperty::inputMode, Integer(0)),  // ordinary editable text
+    Set(EditBoxProperty::scrollBars, Choose(app::ScrollBars::vertical)),
+    Set(EditBoxProperty::alignment, Integer(0)), // left
+    Set(EditBoxProperty::inputMode, Choose(app::InputMode::ordinary)),
     Set(EditBoxProperty::passwordChar, Text(kPasswordChar)),
     Set(EditBoxProperty::caseConversion, Integer(0)),
     Set(EditBoxProperty::spinMode, Integer(0)),
@@ -104,7 +108,7 @@ constexpr std::array<Setting, 6> ButtonSettings(std::string_view caption)
 {
     return {
         Set(ButtonProperty::picture, None()),
-        Set(ButtonProperty::buttonType, Integer(0)), // ordinary push button, not the default one
+        Set(ButtonProperty::buttonType, Choose(app::ButtonType::ordinary)),
         Set(ButtonProperty::caption, Text(caption)),
         Set(ButtonProperty::alignment, Integer(1)),         // centred
         Set(ButtonProperty::verticalAlignment, Integer(1)), // centred
@@ -172,7 +176,7 @@ constexpr std::array kClearButtonBindings {
 // on top. The window's left and top are kept as settings, but its placement centres it.
 constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
-        .kind = ControlKind::window,
+        .kind = ControlKind::Window,
         .name = kEmptyText,
         .controlNumber = kChatWindow.control,
         .container = 0,

@@ -3,8 +3,8 @@
 // pre-translation of input.
 #include "platform/application.h"
 
+#include "platform/detail/deferred_deletion.h"
 #include "platform/detail/input.h"
-#include "platform/detail/registry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,13 +31,11 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
-        detail::EnterDelivery();
-        bool result = true;
-        if (!detail::PreTranslateInput(receiver, event)) {
-            result = QApplication::notify(receiver, event);
-            detail::ReportFocusChange(receiver, event);
-        }
-        detail::LeaveDelivery();
+        const detail::ScopedDelivery delivery;
+        if (detail::PreTranslateInput(receiver, event))
+            return true;
+        const bool result = QApplication::notify(receiver, event);
+        detail::ReportFocusChange(receiver, event);
         return result;
     }
 };

@@ -1,6 +1,8 @@
 // The child controls and the notifications they send to their container.
 #include "platform/controls.h"
 
+#include "platform/detail/frame_hooks.h"
+#include "platform/detail/qt_text.h"
 #include "platform/detail/registry.h"
 
 #include <limits>
@@ -86,14 +88,14 @@ protected:
 
 QWidget* MakeWidget(const ControlCreation& creation, QWidget* parent)
 {
-    const QString text = detail::FromGbk(creation.text);
+    const auto text = [&creation] { return detail::FromGbk(creation.text); };
     switch (creation.type) {
     case ControlType::singleLineEdit: {
         auto* edit = new SingleLineEdit(parent);
         edit->setFrame(creation.sunkenEdge);
         edit->setMaxLength(std::numeric_limits<int>::max());
         edit->setReadOnly(creation.readOnly);
-        edit->setText(text);
+        edit->setText(text());
         edit->setCursorPosition(0);
         QObject::connect(
             edit, &QLineEdit::textChanged, edit, [edit] { Notify(edit, Notification::changed); });
@@ -111,16 +113,14 @@ QWidget* MakeWidget(const ControlCreation& creation, QWidget* parent)
         edit->setLineWrapMode(
             creation.horizontalScrollBar ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        QString plain = text;
-        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        edit->setPlainText(plain);
+        edit->setPlainText(detail::PlainTextFromGbk(creation.text));
         edit->viewport()->setMouseTracking(true);
         QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
             [edit] { Notify(edit, Notification::changed); });
         return edit;
     }
     case ControlType::pushButton: {
-        auto* button = new QPushButton(text, parent);
+        auto* button = new QPushButton(text(), parent);
         button->setAutoDefault(false);
         button->setDefault(false);
         QObject::connect(button, &QPushButton::clicked, button,
@@ -128,13 +128,13 @@ QWidget* MakeWidget(const ControlCreation& creation, QWidget* parent)
         return button;
     }
     case ControlType::groupBox: {
-        auto* groupBox = new QGroupBox(text, parent);
+        auto* groupBox = new QGroupBox(text(), parent);
         groupBox->setFocusPolicy(Qt::NoFocus);
         return groupBox;
     }
     case ControlType::label: {
         auto* label = new Label(parent);
-        label->setWindowTitle(text);
+        label->setWindowTitle(text());
         label->setFocusPolicy(Qt::NoFocus);
         return label;
     }

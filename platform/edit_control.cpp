@@ -2,6 +2,7 @@
 // document, which costs the same at the end of ten megabytes as in an empty box.
 #include "platform/edit_control.h"
 
+#include "platform/detail/qt_text.h"
 #include "platform/detail/registry.h"
 
 #include <algorithm>
@@ -52,8 +53,8 @@ void EditScrollCaret(NativeHandle edit)
 void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
 {
     QWidget* widget = detail::WidgetOf(edit);
-    QString text = detail::FromGbk(gbk);
     if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        const QString text = detail::FromGbk(gbk);
         // setText drops the undo history, as an insertion without an undo step should.
         const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
         const int removed
@@ -63,7 +64,7 @@ void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
         line->setText(whole);
         line->setCursorPosition(start + static_cast<int>(text.size()));
     } else if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QString text = detail::PlainTextFromGbk(gbk);
         QTextDocument* document = box->document();
         document->setUndoRedoEnabled(false);
         QTextCursor cursor = box->textCursor();

@@ -3,6 +3,7 @@
 // windows keep taking input meanwhile.
 #include "platform/message_box.h"
 
+#include "platform/detail/qt_text.h"
 #include "platform/detail/registry.h"
 
 #include <QApplication>

@@ -8,7 +8,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-release
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHEHE_BUILD_TESTS=OFF >/dev/null
+# Release: what a user runs (the "release" preset).
+(cd "$root" && cmake --preset release -B "$build" >/dev/null)
 cmake --build "$build" --target hehe-chat -j2
 
 if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then

@@ -8,7 +8,8 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${HEHE_BUILD_DIR:-$root/build}
 
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DHEHE_BUILD_TESTS=ON
+# Debug, so that assertions are on, and warnings are errors (the "ci" preset).
+(cd "$root" && cmake --preset ci -B "$build")
 cmake --build "$build" -j2
 
 status=0

@@ -198,13 +198,32 @@ void WriteCaption(const Target& target, std::string_view caption)
         platform::SetWindowStyle(self.native, style);
 }
 
+// Marks an edit box as being set for the guard's lifetime, so that the change notification of its
+// own text replacement raises no event.
+class ScopedBeingSet
+{
+public:
+    explicit ScopedBeingSet(app::ControlEntry& entry)
+        : m_entry(entry)
+    {
+        m_entry.beingSet = true;
+    }
+    ~ScopedBeingSet() { m_entry.beingSet = false; }
+    ScopedBeingSet(const ScopedBeingSet&) = delete;
+    ScopedBeingSet& operator=(const ScopedBeingSet&) = delete;
+
+private:
+    app::ControlEntry& m_entry;
+};
+
 void WriteContent(const Target& target, std::string_view content)
 {
     app::ControlEntry& entry = *target.entry;
-    entry.beingSet = true;
-    entry.Setting(app::IndexOf(app::EditBoxProperty::content)).text = app::Text::Copy(content);
-    platform::SetWindowText(entry.native, content);
-    entry.beingSet = false;
+    {
+        const ScopedBeingSet beingSet(entry);
+        entry.Setting(app::IndexOf(app::EditBoxProperty::content)).text = app::Text::Copy(content);
+        platform::SetWindowText(entry.native, content);
+    }
     // Every write tells the box its content changed, once, also when the text stayed the same.
     app::EventRecord record = app::MakeEventRecord(
         target.window->windowNumber, entry.controlNumber, app::EventNumber::contentChanged);
@@ -215,7 +234,7 @@ void WriteContent(const Target& target, std::string_view content)
 bool WriteKind(const Target& target, std::int32_t index, const WrittenValue& value)
 {
     app::ControlEntry& entry = *target.entry;
-    if (entry.kind == app::ControlKind::window
+    if (entry.kind == app::ControlKind::Window
         && index == app::IndexOf(app::WindowProperty::caption)) {
         WriteCaption(target, AsTextView(value));
         return false;

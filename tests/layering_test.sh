@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source includes a folder to its left in chat -> services -> app -> platform, or
-# when a Qt header is included outside platform/*.cpp.
+# when a Qt header is included outside platform/*.cpp and platform/detail/. The build keeps the
+# same rule through each folder's include path; this check also names the offending lines.
 set -u
 root=${1:-.}
 cd "$root" || exit 2
@@ -9,7 +10,7 @@ check() { # folder, forbidden include prefixes...
     local folder=$1
     shift
     for prefix in "$@"; do
-        hits=$(grep -n -E "^#\s*include\s+\"$prefix/" "$folder"/*.h "$folder"/*.cpp 2>/dev/null)
+        hits=$(grep -rn -E "^#\s*include\s+\"$prefix/" "$folder" --include='*.h' --include='*.cpp')
         if [ -n "$hits" ]; then
             echo "$folder/ must not include $prefix/:"
             echo "$hits"
@@ -21,7 +22,7 @@ check platform app services chat
 check app services chat
 check services chat
 check chat platform
-qt=$(grep -n -E '^#\s*include\s+<Q' app/* services/* chat/* platform/*.h main.cpp 2>/dev/null)
+qt=$(grep -rn -E '^#\s*include\s+<Q' app services chat platform/*.h main.cpp)
 if [ -n "$qt" ]; then
     echo "Qt headers outside platform/*.cpp:"
     echo "$qt"

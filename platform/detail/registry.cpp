@@ -2,10 +2,7 @@
 // newer widget.
 #include "platform/detail/registry.h"
 
-#include "platform/gbk.h"
-
 #include <unordered_map>
-#include <vector>
 
 namespace platform::detail {
 
@@ -16,9 +13,6 @@ struct Registry
     std::uint32_t nextHandle = 1;
     std::unordered_map<std::uint32_t, RegisteredWidget> byHandle;
     std::unordered_map<const QWidget*, std::uint32_t> byWidget;
-    FrameHooks hooks;
-    std::vector<QPointer<QWidget>> graveyard;
-    int deliveryDepth = 0;
 };
 
 Registry& TheRegistry()
@@ -94,56 +88,4 @@ NativeHandle ContainerOf(NativeHandle handle)
     return widget ? OwningHandle(widget->parentWidget()) : NativeHandle::none;
 }
 
-const FrameHooks& Hooks()
-{
-    return TheRegistry().hooks;
-}
-
-void Bury(QWidget* widget)
-{
-    TheRegistry().graveyard.emplace_back(widget);
-}
-
-void EmptyGraveyardWhenIdle()
-{
-    auto& registry = TheRegistry();
-    if (registry.deliveryDepth > 0 || registry.graveyard.empty())
-        return;
-    auto graveyard = std::move(registry.graveyard);
-    registry.graveyard.clear();
-    for (const QPointer<QWidget>& widget : graveyard)
-        delete widget.data();
-}
-
-void EnterDelivery()
-{
-    ++TheRegistry().deliveryDepth;
-}
-
-void LeaveDelivery()
-{
-    --TheRegistry().deliveryDepth;
-}
-
-QString FromGbk(std::string_view gbk)
-{
-    const std::string utf8 = GbkToUtf8(gbk);
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
-std::string ToGbk(const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    return Utf8ToGbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-}
-
 } // namespace platform::detail
-
-namespace platform {
-
-void SetFrameHooks(const FrameHooks& hooks)
-{
-    detail::TheRegistry().hooks = hooks;
-}
-
-} // namespace platform

@@ -1,10 +1,8 @@
-// Inside the platform layer only: the table that turns handles into widgets and back, and the
-// frame's hooks. This is the one header that may show toolkit types, and only platform/*.cpp
-// include it.
+// Inside the platform layer only: the table that turns handles into widgets and back. Like every
+// header under detail/, it may show toolkit types, and only the platform layer includes it.
 #pragma once
 
 #include "platform/controls.h"
-#include "platform/message_queue.h"
 #include "platform/native_handle.h"
 
 #include <QPointer>
@@ -40,20 +38,5 @@ NativeHandle HandleOf(const QWidget* widget);
 NativeHandle OwningHandle(const QObject* object);
 // The handle of the registered widget that contains `handle`'s widget (its container), or none.
 NativeHandle ContainerOf(NativeHandle handle);
-
-const FrameHooks& Hooks();
-
-// Destroyed widgets wait here until no event is being delivered, because a handler that closed
-// the window may still be running inside a button's own click. Deleting them only from the
-// outermost level keeps every widget alive while any of its code is on the stack.
-void Bury(QWidget* widget);
-void EmptyGraveyardWhenIdle();
-// Counts the deliveries in progress; the application object calls these around each event.
-void EnterDelivery();
-void LeaveDelivery();
-
-// Toolkit text to and from GBK bytes; line breaks pass unchanged.
-QString FromGbk(std::string_view gbk);
-std::string ToGbk(const QString& text);
 
 } // namespace platform::detail

@@ -1,4 +1,5 @@
 // The fatal error report: its text byte for byte, and the end of the process once it is closed.
+#include "app/end_processing.h"
 #include "app/fatal_error.h"
 #include "app/frame.h"
 #include "tests/support/gbk_literal.h"

@@ -1,5 +1,6 @@
 // The frame's start and end: reading the definitions, the current directory, the end routines,
 // the end of the process after a normal close.
+#include "app/end_processing.h"
 #include "app/event_hold.h"
 #include "app/event_loop.h"
 #include "app/frame.h"

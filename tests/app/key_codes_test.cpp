@@ -1,6 +1,6 @@
 // Key codes and shift states as handlers receive them.
 #include "app/key_codes.h"
-#include "platform/message_queue.h"
+#include "platform/frame_hooks.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -77,11 +77,11 @@ TEST(KeyCodes, ShiftStateCountsCtrlShiftAltButNotTheModifierKeyItself)
 
 TEST(KeyCodes, WindowKeysCarryModifierFlags)
 {
-    EXPECT_EQ(app::KeyWithFlags(app::kKeyTab, 0), app::kKeyTab);
-    EXPECT_EQ(app::KeyWithFlags(app::kKeyTab, app::kShiftStateShift), 0x4009);
-    EXPECT_EQ(app::KeyWithFlags(app::kKeyEscape, app::kShiftStateCtrl), 0x201B);
-    EXPECT_EQ(app::KeyWithFlags(app::kKeyEnter, app::kShiftStateAlt), 0x800D);
-    EXPECT_EQ(app::KeyWithFlags(app::kKeyEscape, 7), 0xE01B);
+    EXPECT_EQ(app::KeyWithFlags(app::vk::kTab, 0), app::vk::kTab);
+    EXPECT_EQ(app::KeyWithFlags(app::vk::kTab, app::kShiftStateShift), 0x4009);
+    EXPECT_EQ(app::KeyWithFlags(app::vk::kEscape, app::kShiftStateCtrl), 0x201B);
+    EXPECT_EQ(app::KeyWithFlags(app::vk::kEnter, app::kShiftStateAlt), 0x800D);
+    EXPECT_EQ(app::KeyWithFlags(app::vk::kEscape, 7), 0xE01B);
 }
 
 } // namespace

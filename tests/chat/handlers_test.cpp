@@ -1,5 +1,6 @@
 // The chat actions in the real chat window: built from its own definition, driven with synthetic
 // clicks and keys, and read back through the window services.
+#include "app/end_processing.h"
 #include "app/event_loop.h"
 #include "app/frame.h"
 #include "app/load_window.h"

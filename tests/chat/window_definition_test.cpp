@@ -52,7 +52,7 @@ TEST(ChatWindowDefinition, HoldsOneWindowWithItsUnitsInDefinitionOrder)
         bool tabStop;
     };
     const UnitRow rows[] = {
-        { "window", chat::kChatWindow.control, ControlKind::window, chat::kEmptyText, false },
+        { "window", chat::kChatWindow.control, ControlKind::Window, chat::kEmptyText, false },
         { "hint label", chat::标签1.control, ControlKind::Label, chat::kHintLabelName, false },
         { "clear button", chat::按钮3.control, ControlKind::Button, chat::kClearButtonName, true },
         { "send button", chat::按钮2.control, ControlKind::Button, chat::kSendButtonName, true },

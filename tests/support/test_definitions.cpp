@@ -143,7 +143,7 @@ std::vector<app::Setting> DefaultSettings(ControlKind kind)
     const SettingValue gray = SettingValue::Integer(0x808080);
     auto integer = [](std::int64_t value) { return SettingValue::Integer(value); };
     switch (kind) {
-    case ControlKind::window:
+    case ControlKind::Window:
         // caption, border, backColor, backPicture, pictureMode, backMusic, musicPlayMode,
         // controlBox, maxButton, minButton, placement, movable, icon, enterMovesFocus, escCloses,
         // f1OpensHelp, helpFile, helpContext, showInTaskbar, dragByClientArea, shape, alwaysOnTop,
@@ -192,7 +192,7 @@ TestWindow ChatShapedWindow(std::uint32_t windowNumber)
     window.windowNumber = windowNumber;
     auto& units = window.units;
     units.push_back(
-        MakeUnit(ControlKind::window, 0x06010000, 0, { 50, 50, 375, 345 }, false, kWindowUnit));
+        MakeUnit(ControlKind::Window, 0x06010000, 0, { 50, 50, 375, 345 }, false, kWindowUnit));
     units.push_back(
         MakeUnit(ControlKind::Label, 0x16010041, kGroupBox, { 97, 9, 109, 24 }, false, kLabelUnit));
     units.push_back(

@@ -1,0 +1,28 @@
+// The window's own events: the close request and its queries, destruction, activation and the
+// focus it remembers while inactive, and focus changes of its controls. The platform calls these
+// through the hooks the frame registers.
+#pragma once
+
+#include "platform/native_handle.h"
+
+namespace app {
+
+// The close box, the system menu, Alt+F4 or Esc: raises the close queries, first 12 and then 1,
+// and destroys the window unless a handler answered 0 to either. May run handlers.
+void HandleCloseRequest(platform::NativeHandle window);
+// Raises the destroyed event while the window and its controls still exist.
+void HandleDestroying(platform::NativeHandle window);
+// Puts the window's control list back as it was before it was built (the window stays loaded)
+// and posts the quit request when no window of the program is left.
+void HandleDestroyed(platform::NativeHandle window);
+
+// Raises activated and got-focus, then gives the focus back to the control that had it when the
+// window was left, or to the first control of the tab order.
+void HandleActivated(platform::NativeHandle window);
+// Remembers the focused control and raises deactivated.
+void HandleDeactivated(platform::NativeHandle window);
+// Got-focus and lost-focus of edit boxes and buttons.
+void HandleFocusGained(platform::NativeHandle handle);
+void HandleFocusLost(platform::NativeHandle handle);
+
+} // namespace app
