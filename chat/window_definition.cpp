@@ -174,6 +174,7 @@ constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::window,
         .name = kEmptyText,
+        .accessibleName = kEmptyText,
         .controlNumber = kChatWindow.control,
         .container = 0,
         .left = 50,
@@ -192,6 +193,7 @@ constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::Label,
         .name = kHintLabelName,
+        .accessibleName = kEmptyText,
         .controlNumber = 标签1.control,
         .container = 分组框1.control,
         .left = 97,
@@ -210,6 +212,7 @@ constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::Button,
         .name = kClearButtonName,
+        .accessibleName = kEmptyText,
         .controlNumber = 按钮3.control,
         .container = 0,
         .left = 11,
@@ -228,6 +231,7 @@ constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::Button,
         .name = kSendButtonName,
+        .accessibleName = kEmptyText,
         .controlNumber = 按钮2.control,
         .container = 0,
         .left = 288,
@@ -246,6 +250,7 @@ constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::EditBox,
         .name = kInputBoxName,
+        .accessibleName = kInputBoxAccessibleName,
         .controlNumber = 编辑框2.control,
         .container = 0,
         .left = 8,
@@ -264,6 +269,7 @@ constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::Button,
         .name = kShakeButtonName,
+        .accessibleName = kEmptyText,
         .controlNumber = 按钮1.control,
         .container = 分组框1.control,
         .left = 211,
@@ -282,6 +288,7 @@ constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::GroupBox,
         .name = kHintFrameName,
+        .accessibleName = kEmptyText,
         .controlNumber = 分组框1.control,
         .container = 0,
         .left = 10,
@@ -300,6 +307,7 @@ constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::EditBox,
         .name = kHistoryBoxName,
+        .accessibleName = kHistoryBoxAccessibleName,
         .controlNumber = 编辑框1.control,
         .container = 0,
         .left = 8,

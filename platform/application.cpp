@@ -3,6 +3,7 @@
 // pre-translation of input.
 #include "platform/application.h"
 
+#include "platform/detail/accessibility.h"
 #include "platform/detail/input.h"
 #include "platform/detail/registry.h"
 
@@ -77,6 +78,7 @@ void StartApplication(int& argc, char** argv)
         return;
     g_application = new Application(argc, argv);
     g_application->setQuitOnLastWindowClosed(false);
+    detail::InstallAccessibleInterfaces();
     QIcon icon;
     icon.addPixmap(DrawIcon(16));
     icon.addPixmap(DrawIcon(32));
