@@ -6,6 +6,7 @@
 #include "platform/detail/accessibility.h"
 #include "platform/detail/input.h"
 #include "platform/detail/registry.h"
+#include "platform/detail/toolkit_translation.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,7 @@ void StartApplication(int& argc, char** argv)
         return;
     g_application = new Application(argc, argv);
     g_application->setQuitOnLastWindowClosed(false);
+    detail::InstallToolkitTranslation();
     detail::InstallAccessibleInterfaces();
     QIcon icon;
     icon.addPixmap(DrawIcon(16));
