@@ -8,6 +8,7 @@
 # system's Python: another interpreter first on the PATH hands over to it.
 
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -56,6 +57,26 @@ EXPECTED_NODES = {
     ("push button", "清空聊天记录"),
     ("label", HINT),
 }
+
+
+def prepare(session, test):
+    start_private_bus(session)
+    if test == "without_the_catalogue_the_toolkit_texts_stay_english":
+        hide_the_catalogue(session)
+
+
+def hide_the_catalogue(session):
+    """Runs a copy of the program whose toolkit looks for its translations in an empty folder (a
+    qt.conf beside the program names the folders); plug-ins stay where they are."""
+    folder = os.path.join(session.artifacts, "without-catalogue")
+    os.makedirs(os.path.join(folder, "translations"), exist_ok=True)
+    plugins = subprocess.run(["qtpaths6", "--query", "QT_INSTALL_PLUGINS"], check=True,
+                             stdout=subprocess.PIPE, text=True).stdout.strip()
+    with open(os.path.join(folder, "qt.conf"), "w", encoding="utf-8") as conf:
+        conf.write(f"[Paths]\nPrefix={folder}\nPlugins={plugins}\nTranslations=translations\n")
+    copy = os.path.join(folder, os.path.basename(session.binary))
+    shutil.copy2(session.binary, copy)
+    session.binary = copy
 
 
 def start_private_bus(session):
@@ -221,6 +242,7 @@ def test_the_history_reads_the_sent_message(session):
 
     # The box turns multi-line at the send, so the name is looked for on the new box too.
     text = wait_for(lambda: safely(history), "the history box's text after the send")
+    save_tree(session, application(session), "tree-after-send")
     entries = {f"禾禾：{stamp}\n\n你好，世界\n" for stamp in timestamps_between(sent_from, sent_by)}
     check(text in entries, f"the history reads one entry for the message: {text!r}")
     input_box = find_node(frame, "text", INPUT_NAME)
@@ -246,6 +268,23 @@ def test_the_empty_send_message_box_is_an_alert_with_a_chinese_button(session):
     session.key("Return")
     wait_for(lambda: safely(lambda: not any(n.get_role_name() == "alert" for n in top_levels(session))),
              "the alert to go away")
+
+
+def test_without_the_catalogue_the_toolkit_texts_stay_english(session):
+    chat_frame(session)
+    session.click(SEND_BUTTON)
+    alert = wait_top_level(session, "alert", what="the message box as an alert")
+    english = {("label", EMPTY_INPUT_MESSAGE), ("push button", "OK")}
+    wait_for(lambda: safely(lambda: named_nodes(alert) >= english),
+             "the message and the toolkit's own button text in the alert")
+    session.key("Return")
+    wait_for(lambda: safely(lambda: not any(n.get_role_name() == "alert" for n in top_levels(session))),
+             "the alert to go away")
+    # Everything else works as before.
+    session.click(INPUT_BOX)
+    session.type_text("still here")
+    session.key("Return")
+    chat_frame(session, SENT_TITLE)
 
 
 class ShownPopups:
@@ -295,4 +334,4 @@ def test_the_edit_boxes_context_menu_is_chinese(session):
 
 
 if __name__ == "__main__":
-    sys.exit(run_tests(globals(), prepare=start_private_bus))
+    sys.exit(run_tests(globals(), prepare=prepare))

@@ -470,8 +470,8 @@ def _raise_stop(signum, _frame):
 
 def run_tests(namespace, prepare=None):
     """Command line of a test file: runs the test named on the command line (a function
-    test_<name>(session) of the file) against a freshly started program. prepare(session), when
-    given, runs once the display is up and before the program starts."""
+    test_<name>(session) of the file) against a freshly started program. prepare(session, name),
+    when given, runs once the display is up and before the program starts."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
     parser.add_argument("--artifacts", required=True)
@@ -494,7 +494,7 @@ def run_tests(namespace, prepare=None):
     try:
         session.start_display()
         if prepare is not None:
-            prepare(session)
+            prepare(session, options.test)
         session.start()
         function(session)
     except BaseException:
