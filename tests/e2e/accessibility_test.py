@@ -257,6 +257,7 @@ def test_the_empty_send_message_box_is_an_alert_with_a_chinese_button(session):
     nodes = wait_for(lambda: safely(lambda: (found := named_nodes(alert)) >= MESSAGE_BOX_NODES and found),
                      f"the message and the button {OK_BUTTON!r} in the alert")
     save_tree(session, alert, "message-box-tree")
+    session.screenshot("message-box")
     check_equal(alert.get_name(), MESSAGE_BOX_TITLE, "the alert's name")
     check("push button" not in {role for role, name in nodes - MESSAGE_BOX_NODES},
           f"no button but {OK_BUTTON!r}: {sorted(nodes)}")
