@@ -324,6 +324,9 @@ struct UnitDefinition
 {
     ControlKind kind = ControlKind::Window;
     std::string_view name; // GBK; empty for the window
+    // What screen readers call a control (GBK); empty leaves it to the control's own text. The
+    // window is always called by its caption.
+    std::string_view accessibleName;
     std::uint32_t controlNumber = 0;
     std::uint32_t container = 0; // a group box's control number, or 0 for the window
     std::int32_t left = 0;

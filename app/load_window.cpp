@@ -43,6 +43,8 @@ platform::ControlCreation BaseCreation(
         entry.top + entry.height };
     creation.commandNumber = commandNumber;
     creation.disabled = entry.disabled;
+    if (entry.definition)
+        creation.accessibleName = entry.definition->accessibleName;
     return creation;
 }
 

@@ -38,6 +38,12 @@ inline constexpr std::string_view kClearButtonName = "\xb0\xb4\xc5\xa5\x33";    
 inline constexpr std::string_view kHintLabelName = "\xb1\xea\xc7\xa9\x31";          // 标签1
 inline constexpr std::string_view kHintFrameName = "\xb7\xd6\xd7\xe9\xbf\xf2\x31";  // 分组框1
 
+// What screen readers call the two edit boxes, which have no caption of their own.
+inline constexpr std::string_view kHistoryBoxAccessibleName
+    = "\xc1\xc4\xcc\xec\xbc\xc7\xc2\xbc"; // 聊天记录
+inline constexpr std::string_view kInputBoxAccessibleName
+    = "\xca\xe4\xc8\xeb\xd0\xc5\xcf\xa2"; // 输入信息
+
 // The captions the controls are built with.
 inline constexpr std::string_view kShakeCaption = "\xb6\xb6\xd2\xbb\xb6\xb6"; // 抖一抖
 inline constexpr std::string_view kSendCaption = "\xb7\xa2\xcb\xcd";          // 发送

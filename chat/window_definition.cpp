@@ -178,6 +178,7 @@ constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::Window,
         .name = kEmptyText,
+        .accessibleName = kEmptyText,
         .controlNumber = kChatWindow.control,
         .container = 0,
         .left = 50,
@@ -196,6 +197,7 @@ constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::Label,
         .name = kHintLabelName,
+        .accessibleName = kEmptyText,
         .controlNumber = 标签1.control,
         .container = 分组框1.control,
         .left = 97,
@@ -214,6 +216,7 @@ constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::Button,
         .name = kClearButtonName,
+        .accessibleName = kEmptyText,
         .controlNumber = 按钮3.control,
         .container = 0,
         .left = 11,
@@ -232,6 +235,7 @@ constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::Button,
         .name = kSendButtonName,
+        .accessibleName = kEmptyText,
         .controlNumber = 按钮2.control,
         .container = 0,
         .left = 288,
@@ -250,6 +254,7 @@ constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::EditBox,
         .name = kInputBoxName,
+        .accessibleName = kInputBoxAccessibleName,
         .controlNumber = 编辑框2.control,
         .container = 0,
         .left = 8,
@@ -268,6 +273,7 @@ constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::Button,
         .name = kShakeButtonName,
+        .accessibleName = kEmptyText,
         .controlNumber = 按钮1.control,
         .container = 分组框1.control,
         .left = 211,
@@ -286,6 +292,7 @@ constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::GroupBox,
         .name = kHintFrameName,
+        .accessibleName = kEmptyText,
         .controlNumber = 分组框1.control,
         .container = 0,
         .left = 10,
@@ -304,6 +311,7 @@ constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::EditBox,
         .name = kHistoryBoxName,
+        .accessibleName = kHistoryBoxAccessibleName,
         .controlNumber = 编辑框1.control,
         .container = 0,
         .left = 8,

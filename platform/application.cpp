@@ -3,8 +3,10 @@
 // pre-translation of input.
 #include "platform/application.h"
 
+#include "platform/detail/accessibility.h"
 #include "platform/detail/deferred_deletion.h"
 #include "platform/detail/input.h"
+#include "platform/detail/toolkit_translation.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +77,8 @@ void StartApplication(int& argc, char** argv)
         return;
     g_application = new Application(argc, argv);
     g_application->setQuitOnLastWindowClosed(false);
+    detail::InstallToolkitTranslation();
+    detail::InstallAccessibleInterfaces();
     QIcon icon;
     icon.addPixmap(DrawIcon(16));
     icon.addPixmap(DrawIcon(32));

@@ -2,6 +2,7 @@
 #include "platform/controls.h"
 
 #include "platform/detail/frame_hooks.h"
+#include "platform/detail/label.h"
 #include "platform/detail/qt_text.h"
 #include "platform/detail/registry.h"
 
@@ -18,6 +19,24 @@
 #include <QStyleOptionFrame>
 
 namespace platform {
+
+namespace detail {
+
+void Label::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+    const QString text = windowTitle();
+    if (text.isEmpty())
+        return;
+    painter.setFont(font());
+    painter.setPen(Qt::black);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.drawText(
+        rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+}
+
+} // namespace detail
 
 namespace {
 
@@ -60,29 +79,6 @@ private:
         const int lineTop = inner.top() + (inner.height() - lineHeight) / 2;
         const int y = event->position().toPoint().y();
         return y >= lineTop && y < lineTop + lineHeight;
-    }
-};
-
-// The label paints itself: button-face fill, then its text in one line, left-aligned and
-// vertically centred, drawn without a background and not clipped to its rectangle.
-class Label : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().color(QPalette::Button));
-        const QString text = windowTitle();
-        if (text.isEmpty())
-            return;
-        painter.setFont(font());
-        painter.setPen(Qt::black);
-        painter.setBackgroundMode(Qt::TransparentMode);
-        painter.drawText(
-            rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
     }
 };
 
@@ -133,7 +129,7 @@ QWidget* MakeWidget(const ControlCreation& creation, QWidget* parent)
         return groupBox;
     }
     case ControlType::label: {
-        auto* label = new Label(parent);
+        auto* label = new detail::Label(parent);
         label->setWindowTitle(text());
         label->setFocusPolicy(Qt::NoFocus);
         return label;
@@ -158,6 +154,8 @@ NativeHandle CreateControl(const ControlCreation& creation)
         creation.rect.left, creation.rect.top, creation.rect.Width(), creation.rect.Height());
     widget->setEnabled(!creation.disabled);
     widget->setMouseTracking(true);
+    if (!creation.accessibleName.empty())
+        widget->setAccessibleName(detail::FromGbk(creation.accessibleName));
     return detail::Register(
         widget, detail::WidgetRole::control, creation.type, creation.commandNumber);
 }

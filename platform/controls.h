@@ -31,6 +31,8 @@ struct ControlCreation
     Rect rect; // in the parent's client coordinates
     std::int32_t commandNumber = 0;
     std::string_view text; // GBK
+    // What screen readers call the control (GBK); empty leaves it to the control's own text.
+    std::string_view accessibleName;
     bool disabled = false;
     // Edit boxes only.
     bool verticalScrollBar = false;

@@ -10,12 +10,16 @@ packages=(
     qt6-base-dev libgl-dev
     # Unit tests and benchmarks.
     libgtest-dev libbenchmark-dev
-    # A CJK font, so the Chinese texts render.
-    fonts-wqy-microhei
+    # A CJK font, so the Chinese texts render; the toolkit's own texts (message-box buttons,
+    # context menus) in Chinese.
+    fonts-wqy-microhei qt6-translations-l10n
     # The virtual display, its window manager and the tools the end-to-end tests drive it with.
     xvfb openbox xdotool xclip x11-utils xauth imagemagick
     # The end-to-end harness and the run script's private display are written in Python.
     python3
+    # The accessibility tests: a private D-Bus session bus, the accessibility bus it starts, and
+    # the AT-SPI client library for Python.
+    dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
 )
 
 missing=()

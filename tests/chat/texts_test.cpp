@@ -35,6 +35,8 @@ TEST(ChatTexts, EveryConstantIsTheGbkFormOfItsReadableText)
         { "kClearButtonName", chat::kClearButtonName, "按钮3", 5 },
         { "kHintLabelName", chat::kHintLabelName, "标签1", 5 },
         { "kHintFrameName", chat::kHintFrameName, "分组框1", 7 },
+        { "kHistoryBoxAccessibleName", chat::kHistoryBoxAccessibleName, "聊天记录", 8 },
+        { "kInputBoxAccessibleName", chat::kInputBoxAccessibleName, "输入信息", 8 },
         { "kShakeCaption", chat::kShakeCaption, "抖一抖", 6 },
         { "kSendCaption", chat::kSendCaption, "发送", 4 },
         { "kClearCaption", chat::kClearCaption, "清空聊天记录", 12 },

@@ -125,6 +125,8 @@ class Session:
         self.x = None
         self.moves = None
         self.window = None
+        # Added to the environment of everything the session starts (the program included).
+        self.extra_env = {}
 
     # -- life cycle -------------------------------------------------------------------------
 
@@ -141,6 +143,7 @@ class Session:
         # openbox reads its settings from here first: an empty folder makes it take the
         # system's defaults, whatever the user's own configuration says.
         env["XDG_CONFIG_HOME"] = os.path.join(self._runtime_dir, "config")
+        env.update(self.extra_env)
         return env
 
     def start_display(self):
@@ -228,6 +231,10 @@ class Session:
             raise HarnessError(f"the program exited with {self.program.returncode} before showing a window")
         windows = self.program_windows()
         return windows[0] if windows else None
+
+    def keep_helper(self, process):
+        """Has the session stop a process of the test's own (a private bus, say) when it ends."""
+        self._helpers.append(process)
 
     def close(self):
         for closer in (lambda: self.moves and self.moves.close(), lambda: self.x and self.x.close()):
@@ -334,10 +341,10 @@ class Session:
     def _xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env(), check=True, timeout=DEFAULT_TIMEOUT)
 
-    def click(self, point, window=None):
-        """A left click at a point of the window's client area."""
+    def click(self, point, window=None, button=1):
+        """A click (left unless another button is given) at a point of the window's client area."""
         x, y = point
-        self._xdotool("mousemove", "--window", str(window or self.window), str(x), str(y), "click", "1")
+        self._xdotool("mousemove", "--window", str(window or self.window), str(x), str(y), "click", str(button))
 
     def click_root(self, x, y):
         """A left click at a screen point (the window manager's frame, say)."""
@@ -461,9 +468,10 @@ def _raise_stop(signum, _frame):
     raise _Stop(f"stopped by signal {signum}")
 
 
-def run_tests(namespace):
+def run_tests(namespace, prepare=None):
     """Command line of a test file: runs the test named on the command line (a function
-    test_<name>(session) of the file) against a freshly started program."""
+    test_<name>(session) of the file) against a freshly started program. prepare(session, name),
+    when given, runs once the display is up and before the program starts."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--binary", required=True)
     parser.add_argument("--artifacts", required=True)
@@ -485,6 +493,8 @@ def run_tests(namespace):
     session = Session(options.binary, artifacts)
     try:
         session.start_display()
+        if prepare is not None:
+            prepare(session, options.test)
         session.start()
         function(session)
     except BaseException:

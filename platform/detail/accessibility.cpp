@@ -1,0 +1,56 @@
+// Accessible interfaces for the widgets that are plain QWidgets to the toolkit.
+//
+// The toolkit describes a QWidget without a class of its own as a client area, which screen
+// readers announce as a nameless filler: the top-level window would not be a frame and the label
+// would have no text. A factory gives both the role they play; the toolkit asks it first.
+#include "platform/detail/accessibility.h"
+
+#include "platform/detail/label.h"
+#include "platform/detail/top_level_window.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLatin1StringView>
+
+namespace platform::detail {
+
+namespace {
+
+class LabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit LabelAccessible(Label* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        // An accessible name given on purpose wins; otherwise the label reads its caption.
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* Factory(const QString& className, QObject* object)
+{
+    // Both classes have no meta-object of their own, so the toolkit asks for them as QWidget.
+    if (className != QLatin1StringView("QWidget") || !object || !object->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (auto* label = dynamic_cast<Label*>(widget))
+        return new LabelAccessible(label);
+    if (dynamic_cast<TopLevelWindow*>(widget))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibleInterfaces()
+{
+    QAccessible::installFactory(&Factory);
+}
+
+} // namespace platform::detail
