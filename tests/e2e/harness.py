@@ -110,8 +110,10 @@ def _stop(process, grace=5.0):
 class Session:
     """One private X server with openbox and, once started, the program under test."""
 
-    def __init__(self, binary, artifacts):
+    def __init__(self, binary, artifacts, program_env=None):
         self.binary = os.path.abspath(binary)
+        # Variables for the program alone, not for the X server or the window manager.
+        self.program_env = dict(program_env or {})
         self.artifacts = os.path.abspath(artifacts)
         os.makedirs(self.artifacts, exist_ok=True)
         self._runtime_dir = tempfile.mkdtemp(prefix="hehe-e2e-")
@@ -214,7 +216,9 @@ class Session:
     def start(self, args=()):
         """Starts the program and waits until its window is managed, placed and focused;
         returns the window (the client window, whose origin is the client area's)."""
-        self.program = _spawn([self.binary, *args], log=self._log("program.log"), env=self.env())
+        self.program = _spawn(
+            [self.binary, *args], log=self._log("program.log"), env={**self.env(), **self.program_env}
+        )
         self.window = wait_for(lambda: self._first_program_window(), "the program's window", timeout=30)
         wait_for(lambda: self.x.get_cardinals(self.window, "_NET_FRAME_EXTENTS"), "the window to get its frame")
         # The client area is fitted to the frame once the window manager has said how big the
@@ -468,6 +472,8 @@ def run_tests(namespace):
     parser.add_argument("--binary", required=True)
     parser.add_argument("--artifacts", required=True)
     parser.add_argument("--budget", type=int, default=150, help="seconds before the test gives up")
+    parser.add_argument("--program-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="an environment variable for the program only (repeatable)")
     parser.add_argument("test")
     options = parser.parse_args()
     function = namespace.get(f"test_{options.test}")
@@ -482,7 +488,8 @@ def run_tests(namespace):
     artifacts = os.path.join(options.artifacts, options.test)
     shutil.rmtree(artifacts, ignore_errors=True)
     print(f"artifacts: {artifacts}", flush=True)
-    session = Session(options.binary, artifacts)
+    program_env = dict(item.split("=", 1) for item in options.program_env)
+    session = Session(options.binary, artifacts, program_env)
     try:
         session.start_display()
         session.start()
