@@ -11,11 +11,13 @@ import argparse
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import time
 import traceback
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_client  # noqa: E402
@@ -415,12 +417,10 @@ class Session:
         previous = None
         deadline = time.monotonic() + settle_timeout
         while True:
-            subprocess.run(
-                ["import", "-window", "root", path], env=self.env(), check=True, timeout=DEFAULT_TIMEOUT,
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            )
-            with open(path, "rb") as handle:
-                current = handle.read()
+            current = _png(SCREEN_WIDTH, SCREEN_HEIGHT,
+                           self.x.get_image_rgb(self.x.root, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT))
+            with open(path, "wb") as handle:
+                handle.write(current)
             if current == previous or time.monotonic() > deadline:
                 break
             previous = current
@@ -444,6 +444,18 @@ class Session:
                 if tail:
                     lines.append(f"--- {name} (end) ---\n{tail}")
         return "\n".join(lines)
+
+
+def _png(width, height, rgb):
+    """A PNG file of RGB bytes, row by row (8 bits a channel, no filtering)."""
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    stride = width * 3
+    rows = b"".join(b"\0" + rgb[row * stride : (row + 1) * stride] for row in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b"")
 
 
 def check(condition, message):
