@@ -3,6 +3,7 @@
 // pre-translation of input.
 #include "platform/application.h"
 
+#include "platform/application_id.h"
 #include "platform/detail/accessibility.h"
 #include "platform/detail/deferred_deletion.h"
 #include "platform/detail/input.h"
@@ -42,7 +43,8 @@ public:
     }
 };
 
-// The program's icon: a speech bubble, drawn rather than shipped so the program needs no files.
+// The program's icon, a speech bubble, drawn so that the program shows it even when it runs
+// without its installed files (packaging/icons/hehe-chat.svg is the same picture).
 QPixmap DrawIcon(int size)
 {
     QPixmap pixmap(size, size);
@@ -67,6 +69,16 @@ QPixmap DrawIcon(int size)
     return pixmap;
 }
 
+// The icon installed with the program, from the desktop's icon theme, so that the window looks
+// like its launcher entry; the drawn one when the program runs without being installed.
+QIcon ProgramIcon()
+{
+    QIcon drawn;
+    drawn.addPixmap(DrawIcon(16));
+    drawn.addPixmap(DrawIcon(32));
+    return QIcon::fromTheme(QString::fromLatin1(kApplicationId), drawn);
+}
+
 Application* g_application = nullptr;
 
 } // namespace
@@ -79,10 +91,9 @@ void StartApplication(int& argc, char** argv)
     g_application->setQuitOnLastWindowClosed(false);
     detail::InstallToolkitTranslation();
     detail::InstallAccessibleInterfaces();
-    QIcon icon;
-    icon.addPixmap(DrawIcon(16));
-    icon.addPixmap(DrawIcon(32));
-    g_application->setWindowIcon(icon);
+    // Lets a dock or task bar match the window to the launcher entry of the same name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+    g_application->setWindowIcon(ProgramIcon());
 }
 
 bool IsApplicationStarted()

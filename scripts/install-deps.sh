@@ -1,26 +1,48 @@
 #!/usr/bin/env bash
-# Installs, with apt-get on Debian 12, whatever the build, the program and its tests need and
-# the machine lacks. Quick when everything is there: it only asks dpkg.
+# Installs, with apt-get on Debian 12, what the machine lacks of one of two lists:
+#   install-deps.sh run    building the program and running it (run.sh), also without a display
+#   install-deps.sh test   all of that, plus the tests, the benchmarks and the .deb (test.sh)
+# Quick when everything is there: it only asks dpkg.
 set -euo pipefail
 
-packages=(
+run_packages=(
     # Compiler and build.
     g++ cmake make
     # Qt 6 Widgets (the xcb platform plugin comes with it); Qt's CMake files look for OpenGL.
     qt6-base-dev libgl-dev
-    # Unit tests and benchmarks.
-    libgtest-dev libbenchmark-dev
     # A CJK font, so the Chinese texts render; the toolkit's own texts (message-box buttons,
     # context menus) in Chinese.
     fonts-wqy-microhei qt6-translations-l10n
-    # The virtual display, its window manager and the tools the end-to-end tests drive it with.
-    xvfb openbox xdotool xclip x11-utils xauth imagemagick
-    # The end-to-end harness and the run script's private display are written in Python.
-    python3
+    # xdpyinfo tells run.sh whether a display is reachable; without one it starts a virtual
+    # display (Xvfb) with a window manager, driven by a Python script.
+    x11-utils xvfb openbox python3
+)
+
+test_packages=(
+    "${run_packages[@]}"
+    # Unit tests and benchmarks.
+    libgtest-dev libbenchmark-dev
+    # The tools the end-to-end tests type, click and read the clipboard with.
+    xdotool xclip
+    # Building the .deb (dpkg-shlibdeps finds its dependencies; CPack needs file) and checking
+    # it and its launcher entry and metainfo.
+    dpkg-dev file lintian desktop-file-utils appstream
+    # The icon theme the package installs its icon into: Qt finds no theme icon without the
+    # theme's index, and the package's end-to-end test starts the program with it.
+    hicolor-icon-theme
     # The accessibility tests: a private D-Bus session bus, the accessibility bus it starts, and
     # the AT-SPI client library for Python.
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
 )
+
+case "${1:-}" in
+run) packages=("${run_packages[@]}") ;;
+test) packages=("${test_packages[@]}") ;;
+*)
+    echo "usage: install-deps.sh run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-release
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" run
 # Release: what a user runs (the "release" preset).
 (cd "$root" && cmake --preset release -B "$build" >/dev/null)
 cmake --build "$build" --target hehe-chat -j2

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${HEHE_BUILD_DIR:-$root/build}
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" test
 # Debug, so that assertions are on, and warnings are errors (the "ci" preset).
 (cd "$root" && cmake --preset ci -B "$build")
 cmake --build "$build" -j2

@@ -11,11 +11,13 @@ import argparse
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import time
 import traceback
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_client  # noqa: E402
@@ -110,8 +112,10 @@ def _stop(process, grace=5.0):
 class Session:
     """One private X server with openbox and, once started, the program under test."""
 
-    def __init__(self, binary, artifacts):
+    def __init__(self, binary, artifacts, program_env=None):
         self.binary = os.path.abspath(binary)
+        # Variables for the program alone, not for the X server or the window manager.
+        self.program_env = dict(program_env or {})
         self.artifacts = os.path.abspath(artifacts)
         os.makedirs(self.artifacts, exist_ok=True)
         self._runtime_dir = tempfile.mkdtemp(prefix="hehe-e2e-")
@@ -217,7 +221,9 @@ class Session:
     def start(self, args=()):
         """Starts the program and waits until its window is managed, placed and focused;
         returns the window (the client window, whose origin is the client area's)."""
-        self.program = _spawn([self.binary, *args], log=self._log("program.log"), env=self.env())
+        self.program = _spawn(
+            [self.binary, *args], log=self._log("program.log"), env={**self.env(), **self.program_env}
+        )
         self.window = wait_for(lambda: self._first_program_window(), "the program's window", timeout=30)
         wait_for(lambda: self.x.get_cardinals(self.window, "_NET_FRAME_EXTENTS"), "the window to get its frame")
         # The client area is fitted to the frame once the window manager has said how big the
@@ -418,12 +424,10 @@ class Session:
         previous = None
         deadline = time.monotonic() + settle_timeout
         while True:
-            subprocess.run(
-                ["import", "-window", "root", path], env=self.env(), check=True, timeout=DEFAULT_TIMEOUT,
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            )
-            with open(path, "rb") as handle:
-                current = handle.read()
+            current = _png(SCREEN_WIDTH, SCREEN_HEIGHT,
+                           self.x.get_image_rgb(self.x.root, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT))
+            with open(path, "wb") as handle:
+                handle.write(current)
             if current == previous or time.monotonic() > deadline:
                 break
             previous = current
@@ -447,6 +451,18 @@ class Session:
                 if tail:
                     lines.append(f"--- {name} (end) ---\n{tail}")
         return "\n".join(lines)
+
+
+def _png(width, height, rgb):
+    """A PNG file of RGB bytes, row by row (8 bits a channel, no filtering)."""
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    stride = width * 3
+    rows = b"".join(b"\0" + rgb[row * stride : (row + 1) * stride] for row in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b"")
 
 
 def check(condition, message):
@@ -476,6 +492,8 @@ def run_tests(namespace, prepare=None):
     parser.add_argument("--binary", required=True)
     parser.add_argument("--artifacts", required=True)
     parser.add_argument("--budget", type=int, default=150, help="seconds before the test gives up")
+    parser.add_argument("--program-env", action="append", default=[], metavar="NAME=VALUE",
+                        help="an environment variable for the program only (repeatable)")
     parser.add_argument("test")
     options = parser.parse_args()
     function = namespace.get(f"test_{options.test}")
@@ -490,7 +508,8 @@ def run_tests(namespace, prepare=None):
     artifacts = os.path.join(options.artifacts, options.test)
     shutil.rmtree(artifacts, ignore_errors=True)
     print(f"artifacts: {artifacts}", flush=True)
-    session = Session(options.binary, artifacts)
+    program_env = dict(item.split("=", 1) for item in options.program_env)
+    session = Session(options.binary, artifacts, program_env)
     try:
         session.start_display()
         if prepare is not None:

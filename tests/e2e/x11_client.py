@@ -173,6 +173,22 @@ class Connection:
             return None
         return result[0].decode("utf-8", "replace")
 
+    def get_image_rgb(self, window, x, y, width, height):
+        """The pixels of a rectangle of the window as RGB bytes, row by row. Takes a 24-bit
+        TrueColor screen stored at 32 bits per pixel, least significant byte first (blue), as
+        the harness's Xvfb has on this machine."""
+        body = struct.pack("<IhhHHI", window, x, y, width, height, 0xFFFFFFFF)
+        packet = self._reply(self._send(73, 2, body))  # GetImage, ZPixmap
+        depth = packet[1]
+        data = packet[32 : 32 + width * height * 4]
+        if depth != 24 or len(data) != width * height * 4:
+            raise XError(0, 73, depth)
+        rgb = bytearray(width * height * 3)
+        rgb[0::3] = data[2::4]
+        rgb[1::3] = data[1::4]
+        rgb[2::3] = data[0::4]
+        return bytes(rgb)
+
     def query_tree(self, window):
         """(parent, children) of the window."""
         packet = self._reply(self._send(15, 0, struct.pack("<I", window)))
