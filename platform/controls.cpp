@@ -1,6 +1,7 @@
 // The child controls and the notifications they send to their container.
 #include "platform/controls.h"
 
+#include "platform/detail/dialog_font.h"
 #include "platform/detail/registry.h"
 
 #include <limits>
@@ -61,23 +62,32 @@ private:
     }
 };
 
-// The label paints itself: button-face fill, then its text in one line, left-aligned and
-// vertically centred, drawn without a background and not clipped to its rectangle.
+// The label paints itself: its text in one line, left-aligned and vertically centred, drawn
+// without a background and not clipped to its rectangle, in the button text colour of the
+// palette in force (black in the skin's), so it reads on any desktop's button face.
+//
+// Its button-face background is the one its container paints behind it: filling it here as well
+// would look the same at whole scale factors, but at fractional ones the label's last device row
+// can be the one the group box draws its frame on, and the fill would cut the frame.
 class Label : public QWidget
 {
 public:
-    using QWidget::QWidget;
+    explicit Label(QWidget* parent)
+        : QWidget(parent)
+    {
+        setBackgroundRole(QPalette::Button);
+        setAutoFillBackground(false);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().color(QPalette::Button));
         const QString text = windowTitle();
         if (text.isEmpty())
             return;
+        QPainter painter(this);
         painter.setFont(font());
-        painter.setPen(Qt::black);
+        painter.setPen(palette().color(QPalette::ButtonText));
         painter.setBackgroundMode(Qt::TransparentMode);
         painter.drawText(
             rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
@@ -158,6 +168,9 @@ NativeHandle CreateControl(const ControlCreation& creation)
         creation.rect.left, creation.rect.top, creation.rect.Width(), creation.rect.Height());
     widget->setEnabled(!creation.disabled);
     widget->setMouseTracking(true);
+    // Set on each control rather than inherited: the toolkit gives some kinds of widget a
+    // desktop font of their own, and a style sheet stops inheritance.
+    widget->setFont(detail::DialogFont());
     return detail::Register(
         widget, detail::WidgetRole::control, creation.type, creation.commandNumber);
 }

@@ -1,9 +1,15 @@
-// The control skin as an application-wide style sheet: it reaches every push button, group box
-// and edit box that exists and every one created later, message boxes included, and leaves the
-// self-drawn label and the window frame alone. An empty sheet takes it off again.
+// The control skin: a light palette for the whole application and a short application-wide
+// style sheet for the frames and faces of push buttons, group boxes and edit boxes. Both reach
+// every widget that exists and every one created later, message boxes and a replaced edit box
+// included. The palette matters as much as the sheet: under a dark desktop the sheet alone would
+// put white edit boxes and light buttons beside the desktop's dark window background and the
+// label's text, so with the skin on every colour of every window is the skin's, and with it off
+// every colour is the desktop's again.
 #include "platform/skin.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QPalette>
 #include <QString>
 
 namespace platform {
@@ -32,7 +38,26 @@ constexpr Scheme kSchemes[] = {
         "rgb(210,210,222)", "rgb(120,118,150)" },
 };
 
+// The classic light button face, the same grey as the toolkit's own light palette.
+constexpr QRgb kButtonFace = qRgb(239, 239, 239);
+
 std::int32_t g_currentSkin = 0;
+
+// Black texts on the light button face and on white edit boxes; the selection in the scheme's
+// focus colour.
+QPalette PaletteFor(const Scheme& scheme)
+{
+    QPalette palette { QColor(kButtonFace) };
+    const QColor focus(QString::fromLatin1(scheme.focus));
+    for (const auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        palette.setColor(group, QPalette::Highlight, focus);
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+        palette.setColor(group, QPalette::Base, Qt::white);
+    }
+    for (const auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        palette.setColor(QPalette::Disabled, role, Qt::gray);
+    return palette;
+}
 
 QString StyleSheetFor(const Scheme& scheme)
 {
@@ -61,9 +86,12 @@ std::int32_t SetSkin(std::int32_t style)
         return 0;
     if (style < 1 || style > 3) {
         application->setStyleSheet(QString());
+        // A palette that sets no colour of its own gives the application the desktop's back.
+        QApplication::setPalette(QPalette());
         g_currentSkin = 0;
         return 0;
     }
+    QApplication::setPalette(PaletteFor(kSchemes[style - 1]));
     application->setStyleSheet(StyleSheetFor(kSchemes[style - 1]));
     g_currentSkin = style;
     return 1;
