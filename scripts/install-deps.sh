@@ -16,6 +16,9 @@ packages=(
     xvfb openbox xdotool xclip x11-utils xauth imagemagick
     # The end-to-end harness and the run script's private display are written in Python.
     python3
+    # The end-to-end tests of desktop settings: a font and colour scheme through the qt6ct
+    # platform theme, and Chinese typed through fcitx5's pinyin on a private session bus.
+    qt6ct fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 dbus
 )
 
 missing=()

@@ -127,7 +127,7 @@ TEST_F(Look, EveryTextReadsOnItsBackgroundUnderADarkDesktopWithTheSkinOnAndOff)
         // The label stands on the window's face, of the same palette as everything else.
         const QColor windowFace
             = support::WidgetOf(m_window)->grab(QRect(2, 2, 1, 1)).toImage().pixel(0, 0);
-        EXPECT_EQ(label.background, windowFace);
+        EXPECT_EQ(label.background.name().toStdString(), windowFace.name().toStdString());
         if (skin == 0)
             continue; // The rest is the desktop's palette, not ours to judge.
         const QPalette palette = QApplication::palette();
