@@ -117,7 +117,8 @@ def client_origin(session, window=None):
 def check_contrast(path, origin, rect, what, factor=1.0):
     background, text, ratio = text_and_background(read_pixels(path, scaled(rect, origin, factor)))
     print(f"contrast of {what}: {ratio:.2f} : 1 (text {text} on {background})", flush=True)
-    check(ratio >= MINIMUM_CONTRAST, f"{what}: contrast {ratio:.2f} : 1 is below {MINIMUM_CONTRAST} : 1 (text {text} on {background})")
+    check(ratio >= MINIMUM_CONTRAST,
+          f"{what}: contrast {ratio:.2f} : 1 is below {MINIMUM_CONTRAST} : 1 (text {text} on {background})")
     return background
 
 
@@ -320,7 +321,8 @@ def test_chinese_typed_through_an_input_method(session):
 
     # The letters make a composition shown in the box, not yet text of the box.
     session.type_text("nihao")
-    wait_for(lambda: input_box(session.screenshot("ime-composing", settle_timeout=0)) != empty, "the composition in the input box")
+    wait_for(lambda: input_box(session.screenshot("ime-composing", settle_timeout=0)) != empty,
+             "the composition in the input box")
     session.screenshot("ime-composing")
     # Esc cancels the composition and nothing else: the window stays open and the box empty.
     session.key("Escape")

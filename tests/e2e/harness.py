@@ -464,8 +464,8 @@ class Session:
                 lines.append(f"program windows: {[(hex(w), self.title(w)) for w in self.program_windows()]}")
         except Exception as error:  # the diagnostics must not hide the failure itself
             lines.append(f"(no window list: {error})")
-        names = sorted(n for n in os.listdir(self.artifacts) if n.endswith(".log")) if os.path.isdir(self.artifacts) else []
-        for name in names:
+        names = os.listdir(self.artifacts) if os.path.isdir(self.artifacts) else []
+        for name in sorted(n for n in names if n.endswith(".log")):
             path = os.path.join(self.artifacts, name)
             if os.path.exists(path):
                 with open(path, "rb") as handle:
