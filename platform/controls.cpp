@@ -168,8 +168,8 @@ NativeHandle CreateControl(const ControlCreation& creation)
         creation.rect.left, creation.rect.top, creation.rect.Width(), creation.rect.Height());
     widget->setEnabled(!creation.disabled);
     widget->setMouseTracking(true);
-    // Set on each control rather than inherited: the toolkit gives some kinds of widget a
-    // desktop font of their own, and a style sheet stops inheritance.
+    // Set on each control rather than inherited from the window, so that no font the desktop's
+    // theme gives a kind of widget of its own can win over it.
     widget->setFont(detail::DialogFont());
     return detail::Register(
         widget, detail::WidgetRole::control, creation.type, creation.commandNumber);
