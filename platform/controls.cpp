@@ -1,6 +1,7 @@
 // The child controls and the notifications they send to their container.
 #include "platform/controls.h"
 
+#include "platform/detail/dialog_font.h"
 #include "platform/detail/frame_hooks.h"
 #include "platform/detail/label.h"
 #include "platform/detail/qt_text.h"
@@ -22,15 +23,21 @@ namespace platform {
 
 namespace detail {
 
+Label::Label(QWidget* parent)
+    : QWidget(parent)
+{
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(false);
+}
+
 void Label::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Button));
     const QString text = windowTitle();
     if (text.isEmpty())
         return;
+    QPainter painter(this);
     painter.setFont(font());
-    painter.setPen(Qt::black);
+    painter.setPen(palette().color(QPalette::ButtonText));
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.drawText(
         rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
@@ -156,6 +163,9 @@ NativeHandle CreateControl(const ControlCreation& creation)
     widget->setMouseTracking(true);
     if (!creation.accessibleName.empty())
         widget->setAccessibleName(detail::FromGbk(creation.accessibleName));
+    // Set on each control rather than inherited from the window, so that no font the desktop's
+    // theme gives a kind of widget of its own can win over it.
+    widget->setFont(detail::DialogFont());
     return detail::Register(
         widget, detail::WidgetRole::control, creation.type, creation.commandNumber);
 }

@@ -4,8 +4,9 @@
 // line do not move the caret), multi-line edit (optional scroll bars, word wrap without a
 // horizontal scroll bar), push button (click by mouse or Space, reported to the container with
 // its command number), group box without title (children placed relative to its top-left
-// corner), label (button-face fill, transparent text, one line, left, vertically centred, not
-// clipped). All use the application's default font. Leaves out: check boxes, radio buttons,
+// corner), label (on its container's button face, transparent text in the palette's button text
+// colour, one line, left, vertically centred, not clipped). All use the fixed-size default dialog
+// font, whatever font size the desktop asks for. Leaves out: check boxes, radio buttons,
 // pictures, gradients, data binding.
 #pragma once
 

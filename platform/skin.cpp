@@ -1,9 +1,15 @@
-// The control skin as an application-wide style sheet: it reaches every push button, group box
-// and edit box that exists and every one created later, message boxes included, and leaves the
-// self-drawn label and the window frame alone. An empty sheet takes it off again.
+// The control skin: a light palette for the whole application and a short application-wide
+// style sheet for the frames and faces of push buttons, group boxes and edit boxes. Both reach
+// every widget that exists and every one created later, message boxes and a replaced edit box
+// included. The palette matters as much as the sheet: under a dark desktop the sheet alone would
+// put white edit boxes and light buttons beside the desktop's dark window background and the
+// label's text, so with the skin on every colour of every window is the skin's, and with it off
+// every colour is the desktop's again.
 #include "platform/skin.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QPalette>
 #include <QString>
 
 namespace platform {
@@ -12,27 +18,51 @@ namespace {
 
 struct Scheme
 {
-    const char* frame;     // edit-box and group-box frames
-    const char* face;      // button face
-    const char* faceLight; // top of the button face
-    const char* hover;     // button face under the mouse
-    const char* pressed;
-    const char* focus; // frame of the focused control
+    QRgb frame;     // edit-box and group-box frames
+    QRgb face;      // button face
+    QRgb faceLight; // top of the button face
+    QRgb hover;     // button face under the mouse
+    QRgb pressed;
+    QRgb focus; // frame of the focused control, and the selection
 };
 
 constexpr Scheme kSchemes[] = {
     // Blue.
-    { "rgb(123,158,189)", "rgb(214,228,242)", "rgb(244,249,255)", "rgb(255,231,162)",
-        "rgb(186,208,232)", "rgb(51,102,170)" },
+    { qRgb(123, 158, 189), qRgb(214, 228, 242), qRgb(244, 249, 255), qRgb(255, 231, 162),
+        qRgb(186, 208, 232), qRgb(51, 102, 170) },
     // Olive green.
-    { "rgb(164,185,127)", "rgb(226,233,207)", "rgb(250,252,243)", "rgb(255,231,162)",
-        "rgb(204,217,174)", "rgb(98,122,56)" },
+    { qRgb(164, 185, 127), qRgb(226, 233, 207), qRgb(250, 252, 243), qRgb(255, 231, 162),
+        qRgb(204, 217, 174), qRgb(98, 122, 56) },
     // Silver.
-    { "rgb(198,197,215)", "rgb(229,229,236)", "rgb(252,252,254)", "rgb(255,231,162)",
-        "rgb(210,210,222)", "rgb(120,118,150)" },
+    { qRgb(198, 197, 215), qRgb(229, 229, 236), qRgb(252, 252, 254), qRgb(255, 231, 162),
+        qRgb(210, 210, 222), qRgb(104, 102, 134) },
 };
 
+// The classic light button face, the same grey as the toolkit's own light palette.
+constexpr QRgb kButtonFace = qRgb(239, 239, 239);
+
 std::int32_t g_currentSkin = 0;
+
+// Black texts on the light button face and on white edit boxes; the selection in the scheme's
+// focus colour.
+QPalette PaletteFor(const Scheme& scheme)
+{
+    QPalette palette { QColor(kButtonFace) };
+    const QColor focus(scheme.focus);
+    for (const auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        palette.setColor(group, QPalette::Highlight, focus);
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+        palette.setColor(group, QPalette::Base, Qt::white);
+    }
+    for (const auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        palette.setColor(QPalette::Disabled, role, Qt::gray);
+    return palette;
+}
+
+QString Css(QRgb colour)
+{
+    return QColor(colour).name(); // #rrggbb
+}
 
 QString StyleSheetFor(const Scheme& scheme)
 {
@@ -47,9 +77,8 @@ QString StyleSheetFor(const Scheme& scheme)
         "QGroupBox { border: 1px solid %1; border-radius: 3px; margin-top: 0px; }"
         "QLineEdit, QPlainTextEdit { border: 1px solid %1; background: white; color: black; }"
         "QLineEdit:focus, QPlainTextEdit:focus { border: 1px solid %6; }")
-        .arg(QLatin1String(scheme.frame), QLatin1String(scheme.face),
-            QLatin1String(scheme.faceLight), QLatin1String(scheme.hover),
-            QLatin1String(scheme.pressed), QLatin1String(scheme.focus));
+        .arg(Css(scheme.frame), Css(scheme.face), Css(scheme.faceLight), Css(scheme.hover),
+            Css(scheme.pressed), Css(scheme.focus));
 }
 
 } // namespace
@@ -61,9 +90,12 @@ std::int32_t SetSkin(std::int32_t style)
         return 0;
     if (style < 1 || style > 3) {
         application->setStyleSheet(QString());
+        // A palette that sets no colour of its own gives the application the desktop's back.
+        QApplication::setPalette(QPalette());
         g_currentSkin = 0;
         return 0;
     }
+    QApplication::setPalette(PaletteFor(kSchemes[style - 1]));
     application->setStyleSheet(StyleSheetFor(kSchemes[style - 1]));
     g_currentSkin = style;
     return 1;

@@ -1,5 +1,7 @@
 // The control skin: a flat look in one of three color schemes for push buttons, group boxes and
-// edit boxes of every window, present and future, including message boxes.
+// edit boxes of every window, present and future, including message boxes. While it is on, all
+// colours of every window are the skin's (a light face, black texts, white edit boxes), whatever
+// colour scheme the desktop has; while it is off, they are all the desktop's.
 #pragma once
 
 #include <cstdint>

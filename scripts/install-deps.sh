@@ -33,6 +33,9 @@ test_packages=(
     # The accessibility tests: a private D-Bus session bus, the accessibility bus it starts, and
     # the AT-SPI client library for Python.
     dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
+    # The end-to-end tests of desktop settings: a font and colour scheme through the qt6ct
+    # platform theme, and Chinese typed through fcitx5's pinyin on a private session bus.
+    qt6ct fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 dbus
 )
 
 case "${1:-}" in

@@ -2,6 +2,7 @@
 #include "platform/detail/top_level_window.h"
 
 #include "platform/clock.h"
+#include "platform/detail/dialog_font.h"
 #include "platform/detail/frame_hooks.h"
 #include "platform/detail/registry.h"
 
@@ -25,11 +26,11 @@ TopLevelWindow::TopLevelWindow(const Rect& outer, const WindowStyle& style)
     , m_outerSize(outer.Width(), outer.Height())
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
-    // The client area is painted in the button-face color.
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-    setPalette(palette);
+    // The client area is painted in the button-face color of whatever palette is in force, the
+    // skin's or the desktop's, so that it always matches the controls on it.
+    setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    setFont(DialogFont());
     create();
     ApplyGeometry();
 }

@@ -129,8 +129,12 @@ class Session:
         self.x = None
         self.moves = None
         self.window = None
-        # Added to the environment of everything the session starts (the program included).
+        # Added to the environment of everything the session starts after it is set: a test
+        # gives the program a desktop theme, a scale factor or an input method with it.
         self.extra_env = {}
+        # The outer size start() waits for; None waits for any size that holds still.
+        self.outer_size = WINDOW_OUTER_SIZE
+        self._starts = 0
 
     # -- life cycle -------------------------------------------------------------------------
 
@@ -146,9 +150,26 @@ class Session:
         env["QT_QPA_PLATFORM"] = "xcb"
         # openbox reads its settings from here first: an empty folder makes it take the
         # system's defaults, whatever the user's own configuration says.
-        env["XDG_CONFIG_HOME"] = os.path.join(self._runtime_dir, "config")
+        env["XDG_CONFIG_HOME"] = self.config_home
         env.update(self.extra_env)
         return env
+
+    @property
+    def config_home(self):
+        """The session's private XDG_CONFIG_HOME, empty until a test writes settings there."""
+        return os.path.join(self._runtime_dir, "config")
+
+    @property
+    def runtime_dir(self):
+        """A private folder (mode 0700) that lives as long as the session."""
+        return self._runtime_dir
+
+    def spawn(self, command, log_name):
+        """Starts a helper process with the session's environment, its output going to
+        <artifacts>/<log_name>; it is stopped when the session closes."""
+        process = _spawn(command, log=self._log(log_name), env=self.env())
+        self._helpers.append(process)
+        return process
 
     def start_display(self):
         read_end, write_end = os.pipe()
@@ -221,14 +242,22 @@ class Session:
     def start(self, args=()):
         """Starts the program and waits until its window is managed, placed and focused;
         returns the window (the client window, whose origin is the client area's)."""
+        # A program started again in the same session logs to a file of its own.
+        self._starts += 1
+        log_name = "program.log" if self._starts == 1 else f"program-{self._starts}.log"
         self.program = _spawn(
-            [self.binary, *args], log=self._log("program.log"), env={**self.env(), **self.program_env}
+            [self.binary, *args], log=self._log(log_name), env={**self.env(), **self.program_env}
         )
         self.window = wait_for(lambda: self._first_program_window(), "the program's window", timeout=30)
         wait_for(lambda: self.x.get_cardinals(self.window, "_NET_FRAME_EXTENTS"), "the window to get its frame")
         # The client area is fitted to the frame once the window manager has said how big the
         # frame is; until then the outer size is not final.
-        wait_for(lambda: self.frame_rect()[2:] == WINDOW_OUTER_SIZE, "the window to take its outer size")
+        if self.outer_size is not None:
+            wait_for(lambda: self.frame_rect()[2:] == self.outer_size, "the window to take its outer size")
+        else:
+            sizes = []
+            wait_for(lambda: sizes.append(self.frame_rect()[2:]) or sizes[-3:] == [sizes[-1]] * 3,
+                     "the window's outer size to hold still", interval=0.2)
         wait_for(lambda: self.active_window() == self.window, "the window to get the focus")
         return self.window
 
@@ -443,7 +472,8 @@ class Session:
                 lines.append(f"program windows: {[(hex(w), self.title(w)) for w in self.program_windows()]}")
         except Exception as error:  # the diagnostics must not hide the failure itself
             lines.append(f"(no window list: {error})")
-        for name in ("program.log", "openbox.log", "xvfb.log"):
+        names = os.listdir(self.artifacts) if os.path.isdir(self.artifacts) else []
+        for name in sorted(n for n in names if n.endswith(".log")):
             path = os.path.join(self.artifacts, name)
             if os.path.exists(path):
                 with open(path, "rb") as handle:
@@ -514,6 +544,10 @@ def run_tests(namespace, prepare=None):
         session.start_display()
         if prepare is not None:
             prepare(session, options.test)
+        # A test may set up the session before the program starts: test_x.prepare(session).
+        function_prepare = getattr(function, "prepare", None)
+        if function_prepare is not None:
+            function_prepare(session)
         session.start()
         function(session)
     except BaseException:
