@@ -34,6 +34,13 @@ void ShakeStep(CommonProperty edge, double step)
     services::WaitProcessingEvents(kShakePauseMilliseconds);
 }
 
+// After a step that may run other handlers: the user may have closed the window meanwhile, and
+// then the action ends with it instead of reaching for controls that are gone.
+bool WindowClosed()
+{
+    return !services::ControlExists(kChatWindow);
+}
+
 } // namespace
 
 void OnWindowCreated()
@@ -50,10 +57,13 @@ void OnSendClicked()
         == 0;
     if (inputEmpty) {
         services::ShowMessageBox(kEmptyInputMessage, kMessageBoxStyle);
-        FocusControl(编辑框2);
+        if (!WindowClosed())
+            FocusControl(编辑框2);
         return;
     }
     WriteProperty(编辑框1, EditBoxProperty::multiLine, true);
+    if (WindowClosed())
+        return;
     const app::Text timestamp = services::ToText(services::CurrentDateTime());
     // Read the input again: the multiLine write above may have run other handlers.
     const app::Text message = ReadProperty(编辑框2, EditBoxProperty::content).AsText();
@@ -77,14 +87,15 @@ void OnInputKeyPressed(std::int32_t keyCode, std::int32_t /* shiftState: Enter s
 void OnShakeClicked()
 {
     WriteProperty(编辑框1, EditBoxProperty::multiLine, true);
+    if (WindowClosed())
+        return;
     for (std::int32_t cycle = 1; cycle <= kShakeCycles; ++cycle) {
         for (const auto& [edge, step] : { std::pair { CommonProperty::left, kShakeStep },
                  std::pair { CommonProperty::top, kShakeStep },
                  std::pair { CommonProperty::left, -kShakeStep },
                  std::pair { CommonProperty::top, -kShakeStep } }) {
             ShakeStep(edge, step);
-            // The user closed the window during the wait: the shake ends with it.
-            if (!services::ControlExists(kChatWindow))
+            if (WindowClosed())
                 return;
         }
     }
@@ -98,7 +109,11 @@ void OnClearClicked()
         == 0)
         services::ShowMessageBox(kNoHistoryMessage,
             kMessageBoxStyle); // A warning only: the clearing below happens anyway.
+    if (WindowClosed())
+        return;
     WriteProperty(编辑框1, EditBoxProperty::multiLine, true);
+    if (WindowClosed())
+        return;
     WriteProperty(编辑框1, EditBoxProperty::content, kEmptyText);
     FocusControl(编辑框2);
     WriteProperty(kChatWindow, WindowProperty::caption, kClearedCaption);
