@@ -92,10 +92,15 @@ void TopLevelWindow::ApplyGeometry()
     // the frame there when it maps the window. Once shown, a widget move places the frame too and
     // takes effect in the widget at once.
     QWindow* window = windowHandle();
-    if (window && !isVisible())
+    if (window && !isVisible()) {
         window->setFramePosition(m_framePosition);
-    else
+        // A frame position given to the native window takes its geometry as it stands, which
+        // for a window created before its size was set is the toolkit's default; without a
+        // window manager nobody corrects it later.
+        window->resize(size());
+    } else {
         move(m_framePosition);
+    }
 }
 
 void TopLevelWindow::SetOuterRect(const Rect& outer)
