@@ -8,6 +8,8 @@ packages=(
     g++ cmake make
     # Qt 6 Widgets (the xcb platform plugin comes with it); Qt's CMake files look for OpenGL.
     qt6-base-dev libgl-dev
+    # The X11 client library, to check for a usable display before the toolkit starts.
+    libxcb1-dev
     # Unit tests and benchmarks.
     libgtest-dev libbenchmark-dev
     # A CJK font, so the Chinese texts render.
