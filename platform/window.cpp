@@ -93,11 +93,11 @@ void TopLevelWindow::ApplyGeometry()
     // takes effect in the widget at once.
     QWindow* window = windowHandle();
     if (window && !isVisible()) {
-        window->setFramePosition(m_framePosition);
-        // A frame position given to the native window takes its geometry as it stands, which
-        // for a window created before its size was set is the toolkit's default; without a
-        // window manager nobody corrects it later.
+        // A frame position given to the native window takes the native geometry as it stands,
+        // which for a window created before its size was set is the toolkit's default; without
+        // a window manager nobody would correct it later.
         window->resize(size());
+        window->setFramePosition(m_framePosition);
     } else {
         move(m_framePosition);
     }
