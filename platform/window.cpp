@@ -2,6 +2,7 @@
 #include "platform/window.h"
 
 #include "platform/clock.h"
+#include "platform/detail/external_destruction.h"
 #include "platform/detail/registry.h"
 #include "platform/detail/top_level_window.h"
 
@@ -201,6 +202,7 @@ detail::TopLevelWindow* TopLevelOf(NativeHandle handle)
 
 NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
 {
+    detail::WatchForExternalDestruction();
     auto* window = new detail::TopLevelWindow(creation.outer, creation.style);
     window->setWindowTitle(detail::FromGbk(creation.title));
     return detail::Register(window, detail::WidgetRole::topLevel);
