@@ -111,9 +111,7 @@ QWidget* MakeWidget(const ControlCreation& creation, QWidget* parent)
         edit->setLineWrapMode(
             creation.horizontalScrollBar ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        QString plain = text;
-        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        edit->setPlainText(plain);
+        edit->setPlainText(detail::ToBoxLineBreaks(text));
         edit->viewport()->setMouseTracking(true);
         QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
             [edit] { Notify(edit, Notification::changed); });

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -63,7 +64,7 @@ void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
         line->setText(whole);
         line->setCursorPosition(start + static_cast<int>(text.size()));
     } else if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text = detail::ToBoxLineBreaks(std::move(text));
         QTextDocument* document = box->document();
         document->setUndoRedoEnabled(false);
         QTextCursor cursor = box->textCursor();

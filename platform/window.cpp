@@ -409,9 +409,7 @@ void SetWindowText(NativeHandle handle, std::string_view gbk)
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(text);
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
-        QString plain = text;
-        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        edit->setPlainText(plain);
+        edit->setPlainText(detail::ToBoxLineBreaks(text));
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(text);
     } else if (auto* groupBox = qobject_cast<QGroupBox*>(widget)) {

@@ -52,8 +52,12 @@ void EmptyGraveyardWhenIdle();
 void EnterDelivery();
 void LeaveDelivery();
 
-// Toolkit text to and from GBK bytes; line breaks pass unchanged.
+// Toolkit text to and from GBK bytes; line breaks pass unchanged. A NUL character, which no text
+// of the program can hold, is left out of ToGbk's result; everything around it is kept.
 QString FromGbk(std::string_view gbk);
 std::string ToGbk(const QString& text);
+// Text for a multi-line box, whose line break is LF: every CR LF, lone CR and lone LF is one line
+// break, as it was typed or pasted.
+QString ToBoxLineBreaks(QString text);
 
 } // namespace platform::detail

@@ -140,6 +140,7 @@ def test_pasted_private_use_characters_nul_and_lone_carriage_returns_are_kept(se
     ]
     expected_history = ""
     for pasted, shown in cases:
+        session.click(INPUT_BOX)  # reading the history left the focus there
         session.paste(pasted)
         session.key("Return")
         wait_for(lambda: session.read_box(INPUT_BOX) == "", f"the send of {pasted!r}")
