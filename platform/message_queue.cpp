@@ -10,6 +10,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -325,10 +326,18 @@ void ReportFocusChange(QObject* receiver, QEvent* event)
 
 } // namespace detail
 
-void ProcessPendingMessages()
+void ProcessPendingMessages(UserInput input)
 {
     auto* dispatcher = QAbstractEventDispatcher::instance();
-    while (!g_quitRequested && dispatcher && dispatcher->processEvents(QEventLoop::AllEvents)) { }
+    const QEventLoop::ProcessEventsFlags flags = input == UserInput::keepWaiting
+        ? QEventLoop::AllEvents | QEventLoop::ExcludeUserInputEvents
+        : QEventLoop::AllEvents;
+    // A pass that takes longer than a timer's interval finds that timer due again: the caret of
+    // a box that holds megabytes blinks slower than its repaint takes. Passing on until nothing
+    // is left would then never end, so the passes stop at a deadline.
+    const QDeadlineTimer deadline(kPendingBudgetMilliseconds);
+    while (!g_quitRequested && dispatcher && dispatcher->processEvents(flags)
+        && !deadline.hasExpired()) { }
     detail::EmptyGraveyardWhenIdle();
 }
 

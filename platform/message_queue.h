@@ -89,9 +89,17 @@ struct FrameHooks
 
 void SetFrameHooks(const FrameHooks& hooks);
 
-// Handles every event that is ready now, without waiting, and returns when none is left or a
-// quit has been requested. May run handlers.
-void ProcessPendingMessages();
+enum class UserInput {
+    handle,
+    keepWaiting, // keys and clicks stay in the window system's queue, in order, for a later pump
+};
+
+// Handles the events that are ready now, without waiting, and returns when none is left, when a
+// quit has been requested, or once kPendingBudgetMilliseconds have passed while events kept
+// coming (a timer that is due again after every pass must not keep it running). May run
+// handlers.
+void ProcessPendingMessages(UserInput input = UserInput::handle);
+inline constexpr int kPendingBudgetMilliseconds = 100;
 // Blocks until an event arrives or `timeoutMilliseconds` have passed, whichever comes first, and
 // handles what arrived. Returns at once while a quit is requested. May run handlers.
 void WaitForMessages(std::uint32_t timeoutMilliseconds);
