@@ -2,6 +2,7 @@
 // message being typed the content of 编辑框2.
 #include "chat/handlers.h"
 
+#include "app/input_hold.h"
 #include "chat/controls.h"
 #include "chat/text_helpers.h"
 #include "chat/texts.h"
@@ -52,6 +53,9 @@ void OnWindowCreated()
 
 void OnSendClicked()
 {
+    // What the user types after pressing Enter belongs to the next send: keys and clicks that
+    // arrive while this one runs wait until it has taken its message and emptied the input box.
+    const app::ScopedUserInputHold inputForLater;
     const bool inputEmpty
         = CompareText(ReadProperty(编辑框2, EditBoxProperty::content).AsText().View(), kEmptyText)
         == 0;
@@ -65,8 +69,13 @@ void OnSendClicked()
     if (WindowClosed())
         return;
     const app::Text timestamp = services::ToText(services::CurrentDateTime());
-    // Read the input again: the multiLine write above may have run other handlers.
+    // Read the input again: the multiLine write above may have run other handlers, a send among
+    // them, which took the message already.
     const app::Text message = ReadProperty(编辑框2, EditBoxProperty::content).AsText();
+    if (CompareText(message.View(), kEmptyText) == 0) {
+        FocusControl(编辑框2);
+        return;
+    }
     const app::Text entry
         = ConcatTexts({ kSenderPrefix, timestamp.View(), kHeaderEnd, message.View(), kLineEnd });
     AppendText(编辑框1, { entry.View() });
