@@ -2,6 +2,7 @@
 #include "platform/controls.h"
 
 #include "platform/detail/registry.h"
+#include "platform/detail/wrap_policy.h"
 
 #include <limits>
 
@@ -110,8 +111,9 @@ QWidget* MakeWidget(const ControlCreation& creation, QWidget* parent)
             creation.horizontalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         edit->setLineWrapMode(
             creation.horizontalScrollBar ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-        edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        edit->setPlainText(detail::ToBoxLineBreaks(text));
+        const QString plain = detail::ToBoxLineBreaks(text);
+        detail::FitWrapToWholeText(*edit, plain);
+        edit->setPlainText(plain);
         edit->viewport()->setMouseTracking(true);
         QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
             [edit] { Notify(edit, Notification::changed); });

@@ -3,6 +3,7 @@
 #include "platform/edit_control.h"
 
 #include "platform/detail/registry.h"
+#include "platform/detail/wrap_policy.h"
 
 #include <algorithm>
 #include <limits>
@@ -65,6 +66,7 @@ void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
         line->setCursorPosition(start + static_cast<int>(text.size()));
     } else if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) {
         text = detail::ToBoxLineBreaks(std::move(text));
+        detail::FitWrapToInsertion(*box, text);
         QTextDocument* document = box->document();
         document->setUndoRedoEnabled(false);
         QTextCursor cursor = box->textCursor();

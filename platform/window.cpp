@@ -5,6 +5,7 @@
 #include "platform/detail/external_destruction.h"
 #include "platform/detail/registry.h"
 #include "platform/detail/top_level_window.h"
+#include "platform/detail/wrap_policy.h"
 
 #include <algorithm>
 #include <vector>
@@ -409,7 +410,9 @@ void SetWindowText(NativeHandle handle, std::string_view gbk)
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
         edit->setText(text);
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
-        edit->setPlainText(detail::ToBoxLineBreaks(text));
+        const QString plain = detail::ToBoxLineBreaks(text);
+        detail::FitWrapToWholeText(*edit, plain);
+        edit->setPlainText(plain);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(text);
     } else if (auto* groupBox = qobject_cast<QGroupBox*>(widget)) {
