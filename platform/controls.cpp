@@ -7,6 +7,7 @@
 #include <limits>
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionFrame>
 
 namespace platform {
@@ -30,12 +32,45 @@ void Notify(QWidget* sender, Notification notification)
     detail::Hooks().notify(container, entry->commandNumber, notification, handle);
 }
 
+// A single-line box lays out its whole line at every repaint, and the blinking caret repaints it
+// twice a second: holding megabytes, an idle box would keep a processor busy. While any box
+// holds that much, carets stay steady.
+constexpr int kSteadyCaretCharacters = 128 * 1024;
+int g_longBoxes = 0;
+int g_flashTimeBefore = 0;
+
+void CountLongBox(bool added)
+{
+    QStyleHints* hints = QGuiApplication::styleHints();
+    if (added && g_longBoxes++ == 0) {
+        g_flashTimeBefore = hints->cursorFlashTime();
+        hints->setCursorFlashTime(0);
+    } else if (!added && --g_longBoxes == 0) {
+        hints->setCursorFlashTime(g_flashTimeBefore);
+    }
+}
+
 // A single-line box shows its one line in the vertical middle. The space above and below the
 // line belongs to the box's border: a click there does not move the caret.
 class SingleLineEdit : public QLineEdit
 {
 public:
-    using QLineEdit::QLineEdit;
+    explicit SingleLineEdit(QWidget* parent)
+        : QLineEdit(parent)
+    {
+        connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+            const bool isLong = text.size() >= kSteadyCaretCharacters;
+            if (isLong != m_long) {
+                m_long = isLong;
+                CountLongBox(isLong);
+            }
+        });
+    }
+    ~SingleLineEdit() override
+    {
+        if (m_long)
+            CountLongBox(false);
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
@@ -60,6 +95,8 @@ private:
         const int y = event->position().toPoint().y();
         return y >= lineTop && y < lineTop + lineHeight;
     }
+
+    bool m_long = false;
 };
 
 // The label paints itself: button-face fill, then its text in one line, left-aligned and
