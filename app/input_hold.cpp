@@ -2,6 +2,7 @@
 #include "app/input_hold.h"
 
 #include "app/event_hold.h"
+#include "platform/message_queue.h"
 
 namespace app {
 
@@ -21,7 +22,8 @@ ScopedUserInputHold::ScopedUserInputHold()
 
 ScopedUserInputHold::~ScopedUserInputHold()
 {
-    --g_inputHolds;
+    if (--g_inputHolds == 0)
+        platform::WakeUpQueue();
 }
 
 } // namespace app

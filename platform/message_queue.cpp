@@ -341,6 +341,12 @@ void ProcessPendingMessages(UserInput input)
     detail::EmptyGraveyardWhenIdle();
 }
 
+void WakeUpQueue()
+{
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
+}
+
 void WaitForMessages(std::uint32_t timeoutMilliseconds)
 {
     auto* dispatcher = QAbstractEventDispatcher::instance();

@@ -100,6 +100,9 @@ enum class UserInput {
 // handlers.
 void ProcessPendingMessages(UserInput input = UserInput::handle);
 inline constexpr int kPendingBudgetMilliseconds = 100;
+// Makes the next wait look at what is ready before it sleeps, input that was kept waiting
+// included: that input arrived earlier and would otherwise wait for something new to arrive.
+void WakeUpQueue();
 // Blocks until an event arrives or `timeoutMilliseconds` have passed, whichever comes first, and
 // handles what arrived. Returns at once while a quit is requested. May run handlers.
 void WaitForMessages(std::uint32_t timeoutMilliseconds);

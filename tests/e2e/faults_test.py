@@ -95,9 +95,11 @@ def send_large_and_close(session, text, what):
     paste_large(session, text)
     # The paste has arrived once a letter typed after it shows at the input box's end.
     session.type_text("Z")
+    sent = time.monotonic()
     session.key("Return")
     # Generous for a loaded machine: a hung program never changes the title at all.
     session.wait_title(SENT_TITLE, timeout=90)
+    print(f"{what}: the title changed {time.monotonic() - sent:.1f} s after Enter", flush=True)
     check(session.running(), f"the program ended after sending {what}")
     started = time.monotonic()
     session.key("Escape")
