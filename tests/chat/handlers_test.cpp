@@ -361,6 +361,20 @@ TEST_F(ChatWindow, TwoSendsGiveTwoEntriesWithNoEmptyLineBetween)
     EXPECT_EQ(history.find("\r\n\r\n\r\n"), std::string::npos);
 }
 
+// A click on Send that waits when the first send switches the history box runs its send inside
+// that switch and takes the message; the first send then finds the input empty and appends no
+// entry of its own.
+TEST_F(ChatWindow, ASendThatFindsItsMessageTakenMeanwhileAppendsNothing)
+{
+    Type("once");
+    WaitUntilChatWindowActive();
+    support::PostClick(WidgetOf(按钮2));
+    ExpectSendAppends([] { Click(按钮2); }, "once");
+    EXPECT_EQ(Content(编辑框2), "");
+    EXPECT_EQ(Caption(), Gbk("发送成功！"));
+    EXPECT_TRUE(FocusInInput());
+}
+
 TEST_F(ChatWindow, SendsTheTypedTextByteForByte)
 {
     struct Row
