@@ -4,7 +4,6 @@
 # text conversion, and the window's life without a window manager or at another client's hands.
 # Each test_<name> is one ctest test (tests/e2e/CMakeLists.txt).
 
-import os
 import subprocess
 import sys
 import time
@@ -20,7 +19,6 @@ from harness import (
 )
 
 SENT_TITLE = "发送成功！"
-CLEARED_TITLE = "成功清理聊天记录"
 SENDER = "禾禾："
 
 
