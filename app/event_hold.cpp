@@ -1,6 +1,8 @@
 // The event hold count.
 #include "app/event_hold.h"
 
+#include "platform/message_queue.h"
+
 namespace app {
 
 namespace {
@@ -19,8 +21,8 @@ void RaiseEventHold()
 
 void LowerEventHold()
 {
-    if (g_holdCount > 0)
-        --g_holdCount;
+    if (g_holdCount > 0 && --g_holdCount == 0)
+        platform::WakeUpQueue(); // the input kept waiting meanwhile
 }
 
 } // namespace app

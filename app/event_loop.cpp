@@ -1,6 +1,7 @@
 // The event loop.
 #include "app/event_loop.h"
 
+#include "app/input_hold.h"
 #include "app/loaded_windows.h"
 #include "platform/message_queue.h"
 
@@ -29,7 +30,8 @@ void RunEventLoop()
 
 void ProcessPendingEvents()
 {
-    platform::ProcessPendingMessages();
+    platform::ProcessPendingMessages(
+        IsUserInputHeld() ? platform::UserInput::keepWaiting : platform::UserInput::handle);
 }
 
 bool IsEventLoopRunning()

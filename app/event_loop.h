@@ -20,8 +20,10 @@ namespace app {
 // Runs handlers.
 void RunEventLoop();
 
-// Handles every event that is ready now, pre-translation first, and returns when none is left or
-// the quit request is pending (which stays for RunEventLoop). May run other handlers before it
+// Handles the events that are ready now, pre-translation first, and returns when none is left,
+// when the quit request is pending (which stays for RunEventLoop), or after a short time while
+// events keep coming: events that arrive while it runs are not chased. While user input is held
+// (IsUserInputHeld), keys and clicks stay waiting in order. May run other handlers before it
 // returns.
 void ProcessPendingEvents();
 

@@ -2,6 +2,7 @@
 // message being typed the content of 编辑框2.
 #include "chat/handlers.h"
 
+#include "app/input_hold.h"
 #include "chat/controls.h"
 #include "chat/text_helpers.h"
 #include "chat/texts.h"
@@ -46,6 +47,13 @@ void ShakeStep(CommonProperty edge, std::int32_t step)
     services::WaitProcessingEvents(kShakePauseMilliseconds);
 }
 
+// After a step that may run other handlers: the user may have closed the window meanwhile, and
+// then the action ends with it instead of reaching for controls that are gone.
+bool WindowClosed()
+{
+    return !services::ControlExists(kChatWindow);
+}
+
 } // namespace
 
 void OnWindowCreated()
@@ -57,15 +65,26 @@ void OnWindowCreated()
 
 void OnSendClicked()
 {
+    // What the user types after pressing Enter belongs to the next send: keys and clicks that
+    // arrive while this one runs wait until it has taken its message and emptied the input box.
+    const app::ScopedUserInputHold inputForLater;
     if (IsEmpty(编辑框2)) {
         services::ShowMessageBox(kEmptyInputMessage, kMessageBoxStyle);
-        FocusControl(编辑框2);
+        if (!WindowClosed())
+            FocusControl(编辑框2);
         return;
     }
     WriteProperty(编辑框1, EditBoxProperty::multiLine, true);
+    if (WindowClosed())
+        return;
     const app::Text timestamp = services::ToText(services::CurrentDateTime());
-    // Read the input again: the multiLine write above may have run other handlers.
+    // Read the input again: the multiLine write above may have run other handlers, a send among
+    // them, which took the message already.
     const app::Text message = ReadProperty(编辑框2, EditBoxProperty::content).AsText();
+    if (CompareText(message.View(), kEmptyText) == 0) {
+        FocusControl(编辑框2);
+        return;
+    }
     const app::Text entry
         = ConcatTexts({ kSenderPrefix, timestamp.View(), kHeaderEnd, message.View(), kLineEnd });
     AppendText(编辑框1, { entry.View() });
@@ -84,14 +103,15 @@ void OnInputKeyPressed(std::int32_t keyCode, std::int32_t /* shiftState: Enter s
 void OnShakeClicked()
 {
     WriteProperty(编辑框1, EditBoxProperty::multiLine, true);
+    if (WindowClosed())
+        return;
     for (std::int32_t cycle = 1; cycle <= kShakeCycles; ++cycle) {
         for (const auto& [edge, step] : { std::pair { CommonProperty::left, kShakeStep },
                  std::pair { CommonProperty::top, kShakeStep },
                  std::pair { CommonProperty::left, -kShakeStep },
                  std::pair { CommonProperty::top, -kShakeStep } }) {
             ShakeStep(edge, step);
-            // The user closed the window during the wait: the shake ends with it.
-            if (!services::ControlExists(kChatWindow))
+            if (WindowClosed())
                 return;
         }
     }
@@ -104,7 +124,11 @@ void OnClearClicked()
     // A warning only: the clearing below happens anyway.
     if (IsEmpty(编辑框1))
         services::ShowMessageBox(kNoHistoryMessage, kMessageBoxStyle);
+    if (WindowClosed())
+        return;
     WriteProperty(编辑框1, EditBoxProperty::multiLine, true);
+    if (WindowClosed())
+        return;
     WriteProperty(编辑框1, EditBoxProperty::content, kEmptyText);
     FocusControl(编辑框2);
     WriteProperty(kChatWindow, WindowProperty::caption, kClearedCaption);

@@ -6,10 +6,12 @@
 #include "platform/detail/label.h"
 #include "platform/detail/qt_text.h"
 #include "platform/detail/registry.h"
+#include "platform/detail/wrap_policy.h"
 
 #include <limits>
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionFrame>
 
 namespace platform {
@@ -57,12 +60,45 @@ void Notify(QWidget* sender, Notification notification)
     detail::Hooks().notify(container, entry->commandNumber, notification, handle);
 }
 
+// A single-line box lays out its whole line at every repaint, and the blinking caret repaints it
+// twice a second: holding megabytes, an idle box would keep a processor busy. While any box
+// holds that much, carets stay steady.
+constexpr int kSteadyCaretCharacters = 128 * 1024;
+int g_longBoxes = 0;
+int g_flashTimeBefore = 0;
+
+void CountLongBox(bool added)
+{
+    QStyleHints* hints = QGuiApplication::styleHints();
+    if (added && g_longBoxes++ == 0) {
+        g_flashTimeBefore = hints->cursorFlashTime();
+        hints->setCursorFlashTime(0);
+    } else if (!added && --g_longBoxes == 0) {
+        hints->setCursorFlashTime(g_flashTimeBefore);
+    }
+}
+
 // A single-line box shows its one line in the vertical middle. The space above and below the
 // line belongs to the box's border: a click there does not move the caret.
 class SingleLineEdit : public QLineEdit
 {
 public:
-    using QLineEdit::QLineEdit;
+    explicit SingleLineEdit(QWidget* parent)
+        : QLineEdit(parent)
+    {
+        connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+            const bool isLong = text.size() >= kSteadyCaretCharacters;
+            if (isLong != m_long) {
+                m_long = isLong;
+                CountLongBox(isLong);
+            }
+        });
+    }
+    ~SingleLineEdit() override
+    {
+        if (m_long)
+            CountLongBox(false);
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
@@ -87,6 +123,8 @@ private:
         const int y = event->position().toPoint().y();
         return y >= lineTop && y < lineTop + lineHeight;
     }
+
+    bool m_long = false;
 };
 
 QWidget* MakeWidget(const ControlCreation& creation, QWidget* parent)
@@ -115,8 +153,9 @@ QWidget* MakeWidget(const ControlCreation& creation, QWidget* parent)
             creation.horizontalScrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         edit->setLineWrapMode(
             creation.horizontalScrollBar ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
-        edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        edit->setPlainText(detail::PlainTextFromGbk(creation.text));
+        const QString plain = detail::PlainTextFromGbk(creation.text);
+        detail::FitWrapToWholeText(*edit, plain);
+        edit->setPlainText(plain);
         edit->viewport()->setMouseTracking(true);
         QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
             [edit] { Notify(edit, Notification::changed); });

@@ -4,9 +4,11 @@
 
 #include "platform/detail/qt_text.h"
 #include "platform/detail/registry.h"
+#include "platform/detail/wrap_policy.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -65,6 +67,7 @@ void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
         line->setCursorPosition(start + static_cast<int>(text.size()));
     } else if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) {
         const QString text = detail::PlainTextFromGbk(gbk);
+        detail::FitWrapToInsertion(*box, text);
         QTextDocument* document = box->document();
         document->setUndoRedoEnabled(false);
         QTextCursor cursor = box->textCursor();

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include <QAbstractEventDispatcher>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 namespace platform {
@@ -19,11 +20,25 @@ std::int32_t g_quitExitCode = 0;
 
 } // namespace
 
-void ProcessPendingMessages()
+void ProcessPendingMessages(UserInput input)
 {
     auto* dispatcher = QAbstractEventDispatcher::instance();
-    while (!g_quitRequested && dispatcher && dispatcher->processEvents(QEventLoop::AllEvents)) { }
+    const QEventLoop::ProcessEventsFlags flags = input == UserInput::keepWaiting
+        ? QEventLoop::AllEvents | QEventLoop::ExcludeUserInputEvents
+        : QEventLoop::AllEvents;
+    // A pass that takes longer than a timer's interval finds that timer due again: the caret of
+    // a box that holds megabytes blinks slower than its repaint takes. Passing on until nothing
+    // is left would then never end, so the passes stop at a deadline.
+    const QDeadlineTimer deadline(kPendingBudgetMilliseconds);
+    while (!g_quitRequested && dispatcher && dispatcher->processEvents(flags)
+        && !deadline.hasExpired()) { }
     detail::EmptyGraveyardWhenIdle();
+}
+
+void WakeUpQueue()
+{
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
 }
 
 void WaitForMessages(std::uint32_t timeoutMilliseconds)

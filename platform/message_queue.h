@@ -11,9 +11,20 @@
 
 namespace platform {
 
-// Handles every event that is ready now, without waiting, and returns when none is left or a
-// quit has been requested. May run handlers.
-void ProcessPendingMessages();
+enum class UserInput {
+    handle,
+    keepWaiting, // keys and clicks stay in the window system's queue, in order, for a later pump
+};
+
+// Handles the events that are ready now, without waiting, and returns when none is left, when a
+// quit has been requested, or once kPendingBudgetMilliseconds have passed while events kept
+// coming (a timer that is due again after every pass must not keep it running). May run
+// handlers.
+void ProcessPendingMessages(UserInput input = UserInput::handle);
+inline constexpr int kPendingBudgetMilliseconds = 100;
+// Makes the next wait look at what is ready before it sleeps, input that was kept waiting
+// included: that input arrived earlier and would otherwise wait for something new to arrive.
+void WakeUpQueue();
 // Blocks until an event arrives or `timeoutMilliseconds` have passed, whichever comes first, and
 // handles what arrived. Returns at once while a quit is requested. May run handlers.
 void WaitForMessages(std::uint32_t timeoutMilliseconds);

@@ -2,10 +2,12 @@
 #include "platform/window.h"
 
 #include "platform/detail/deferred_deletion.h"
+#include "platform/detail/external_destruction.h"
 #include "platform/detail/frame_hooks.h"
 #include "platform/detail/qt_text.h"
 #include "platform/detail/registry.h"
 #include "platform/detail/top_level_window.h"
+#include "platform/detail/wrap_policy.h"
 
 #include <algorithm>
 #include <vector>
@@ -37,6 +39,8 @@ detail::TopLevelWindow* TopLevelOf(NativeHandle handle)
 
 NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
 {
+    detail::WatchForExternalDestruction();
+    detail::WatchForExternalDestruction();
     auto* window = new detail::TopLevelWindow(creation.outer, creation.style);
     window->setWindowTitle(detail::FromGbk(creation.title));
     return detail::Register(window, detail::WidgetRole::topLevel);
@@ -238,7 +242,9 @@ void SetWindowText(NativeHandle handle, std::string_view gbk)
     if (!widget)
         return;
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
-        edit->setPlainText(detail::PlainTextFromGbk(gbk));
+        const QString plain = detail::PlainTextFromGbk(gbk);
+        detail::FitWrapToWholeText(*edit, plain);
+        edit->setPlainText(plain);
         return;
     }
     const QString text = detail::FromGbk(gbk);

@@ -13,15 +13,21 @@ QString FromGbk(std::string_view gbk)
 
 std::string ToGbk(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    QByteArray utf8 = text.toUtf8();
+    utf8.replace('\0', QByteArray());
     return Utf8ToGbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+QString ToBoxLineBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
 }
 
 QString PlainTextFromGbk(std::string_view gbk)
 {
-    QString text = FromGbk(gbk);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
+    return ToBoxLineBreaks(FromGbk(gbk));
 }
 
 std::string GbkFromDocumentText(QString text)

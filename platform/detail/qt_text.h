@@ -8,11 +8,15 @@
 
 namespace platform::detail {
 
-// Toolkit text to and from GBK bytes; line breaks pass unchanged.
+// Toolkit text to and from GBK bytes; line breaks pass unchanged. A NUL character, which no text
+// of the program can hold, is left out of ToGbk's result; everything around it is kept.
 QString FromGbk(std::string_view gbk);
 std::string ToGbk(const QString& text);
 
-// A GBK text for an edit box's plain-text document, whose line break is LF: CR LF becomes LF.
+// Text for a multi-line box, whose line break is LF: every CR LF, lone CR and lone LF is one line
+// break, as it was typed or pasted.
+QString ToBoxLineBreaks(QString text);
+// A GBK text for an edit box's plain-text document: FromGbk, then ToBoxLineBreaks.
 QString PlainTextFromGbk(std::string_view gbk);
 // A plain-text document's text (paragraph separators between its lines) as GBK with CR LF.
 std::string GbkFromDocumentText(QString text);

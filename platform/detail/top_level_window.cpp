@@ -81,10 +81,15 @@ void TopLevelWindow::ApplyGeometry()
     // the frame there when it maps the window. Once shown, a widget move places the frame too and
     // takes effect in the widget at once.
     QWindow* window = windowHandle();
-    if (window && !isVisible())
+    if (window && !isVisible()) {
+        // A frame position given to the native window takes the native geometry as it stands,
+        // which for a window created before its size was set is the toolkit's default; without
+        // a window manager nobody would correct it later.
+        window->resize(size());
         window->setFramePosition(m_framePosition);
-    else
+    } else {
         move(m_framePosition);
+    }
 }
 
 void TopLevelWindow::SetOuterRect(const Rect& outer)

@@ -242,3 +242,26 @@ TEST(Shutdown, TheDestroyedHandlerStillReachesTheControlsAndMayCloseAgain)
 }
 
 } // namespace
+
+// A timer whose handling takes longer than its interval is due again after every pass, as the
+// caret blink of a box that holds megabytes is. Handling "what is ready now" must still end.
+TEST(PendingEvents, ATimerThatIsDueAgainAfterEveryPassDoesNotKeepThePumpRunning)
+{
+    constexpr int kRunaway = 2000;
+    int passes = 0;
+    QTimer slow;
+    slow.setInterval(1);
+    QObject::connect(&slow, &QTimer::timeout, [&] {
+        QTest::qSleep(3);
+        // A pump that chases the timer would never end; stop it here so the test can report.
+        if (++passes >= kRunaway)
+            slow.stop();
+    });
+    slow.start();
+    QTest::qSleep(5); // the timer is due before the pump starts
+
+    app::ProcessPendingEvents();
+
+    EXPECT_GE(passes, 1);
+    EXPECT_LT(passes, kRunaway);
+}

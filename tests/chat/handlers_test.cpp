@@ -16,6 +16,7 @@
 #include "services/properties.h"
 #include "services/to_text.h"
 #include "tests/support/gbk_literal.h"
+#include "tests/support/queued_input.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -360,6 +362,20 @@ TEST_F(ChatWindow, TwoSendsGiveTwoEntriesWithNoEmptyLineBetween)
     EXPECT_EQ(history.find("\r\n\r\n\r\n"), std::string::npos);
 }
 
+// A click on Send that waits when the first send switches the history box runs its send inside
+// that switch and takes the message; the first send then finds the input empty and appends no
+// entry of its own.
+TEST_F(ChatWindow, ASendThatFindsItsMessageTakenMeanwhileAppendsNothing)
+{
+    Type("once");
+    WaitUntilChatWindowActive();
+    support::PostClick(WidgetOf(按钮2));
+    ExpectSendAppends([] { Click(按钮2); }, "once");
+    EXPECT_EQ(Content(编辑框2), "");
+    EXPECT_EQ(Caption(), Gbk("发送成功！"));
+    EXPECT_TRUE(FocusInInput());
+}
+
 TEST_F(ChatWindow, SendsTheTypedTextByteForByte)
 {
     struct Row
@@ -590,15 +606,10 @@ TEST_F(ChatWindow, AWindowMovedDuringAShakeShakesAroundItsNewPlace)
     EXPECT_EQ(WindowPosition(), (platform::Point { start.x + 50, start.y + 30 }));
 }
 
-// The whole program path: the loop runs, Shake is clicked, and the user closes the window in the
-// middle of the shake. The process must end with 0, without the fatal report and without waiting
-// for the rest of the shake.
-[[noreturn]] void CloseDuringShake(bool closeByWidget)
+// Any message box in a test of closing would be the fatal report; the process ends with a code of
+// its own instead of waiting for a click that never comes.
+void ExitOnAnyMessageBox()
 {
-    app::InitFrame(chat::ChatWindowDefinitions());
-    app::LoadWindow(chat::kChatWindowNumber);
-    // Any message box here would be the fatal report; end with a code of its own instead of
-    // waiting for a click that never comes.
     auto* watch = new QTimer(QApplication::instance());
     QObject::connect(watch, &QTimer::timeout, [] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -609,6 +620,16 @@ TEST_F(ChatWindow, AWindowMovedDuringAShakeShakesAroundItsNewPlace)
         }
     });
     watch->start(5);
+}
+
+// The whole program path: the loop runs, Shake is clicked, and the user closes the window in the
+// middle of the shake. The process must end with 0, without the fatal report and without waiting
+// for the rest of the shake.
+[[noreturn]] void CloseDuringShake(bool closeByWidget)
+{
+    app::InitFrame(chat::ChatWindowDefinitions());
+    app::LoadWindow(chat::kChatWindowNumber);
+    ExitOnAnyMessageBox();
 
     QElapsedTimer sinceShake;
     QTimer::singleShot(0, [&] {
@@ -639,6 +660,47 @@ TEST(ChatWindowDeathTest, ClosingTheWindowDuringAShakeEndsTheProgramWithZero)
 TEST(ChatWindowDeathTest, ClosingTheWidgetDuringAShakeEndsTheProgramWithZero)
 {
     EXPECT_EXIT(CloseDuringShake(true), testing::ExitedWithCode(0), "");
+}
+
+void PostKey(QWidget* widget, Qt::Key key, const QString& text = {})
+{
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+    QCoreApplication::postEvent(
+        widget, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+}
+
+// The first send or clear switches the history box to multi-line, which handles the events that
+// wait; an Esc pressed right after the Enter or the click closes the window there. The action
+// must then end quietly, and the program with 0.
+enum class FirstAction { send, clear };
+
+[[noreturn]] void CloseRightAfterTheFirst(FirstAction action)
+{
+    app::InitFrame(chat::ChatWindowDefinitions());
+    app::LoadWindow(chat::kChatWindowNumber);
+    ExitOnAnyMessageBox();
+    QWidget* input = WidgetOf(编辑框2);
+    if (action == FirstAction::send) {
+        Type("hello");
+        PostKey(input, Qt::Key_Return);
+    } else {
+        // A history with text in it is cleared without a message box.
+        services::WriteProperty(编辑框1, EditBoxProperty::content, std::string_view("old"));
+        support::PostClick(WidgetOf(按钮3));
+    }
+    PostKey(input, Qt::Key_Escape);
+    app::RunEventLoop();
+    app::EndProgram(app::EventLoopExitCode());
+}
+
+TEST(ChatWindowDeathTest, ClosingRightAfterTheFirstSendEndsTheProgramWithZero)
+{
+    EXPECT_EXIT(CloseRightAfterTheFirst(FirstAction::send), testing::ExitedWithCode(0), "");
+}
+
+TEST(ChatWindowDeathTest, ClosingRightAfterTheFirstClearEndsTheProgramWithZero)
+{
+    EXPECT_EXIT(CloseRightAfterTheFirst(FirstAction::clear), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -112,10 +112,11 @@ def _stop(process, grace=5.0):
 class Session:
     """One private X server with openbox and, once started, the program under test."""
 
-    def __init__(self, binary, artifacts, program_env=None):
+    def __init__(self, binary, artifacts, program_env=None, window_manager=True):
         self.binary = os.path.abspath(binary)
         # Variables for the program alone, not for the X server or the window manager.
         self.program_env = dict(program_env or {})
+        self.window_manager = window_manager
         self.artifacts = os.path.abspath(artifacts)
         os.makedirs(self.artifacts, exist_ok=True)
         self._runtime_dir = tempfile.mkdtemp(prefix="hehe-e2e-")
@@ -208,8 +209,9 @@ class Session:
         self.display = ":" + number.decode().strip()
         self.x = x11_client.Connection(self.display)
         os.makedirs(os.path.join(self._runtime_dir, "config"), exist_ok=True)
-        self.openbox = _spawn(["openbox", "--sm-disable"], log=self._log("openbox.log"), env=self.env())
-        self._wait_for_window_manager()
+        if self.window_manager:
+            self.openbox = _spawn(["openbox", "--sm-disable"], log=self._log("openbox.log"), env=self.env())
+            self._wait_for_window_manager()
         self.moves = x11_client.MoveRecorder(self.display)
 
     def _wait_for_window_manager(self):
@@ -249,6 +251,10 @@ class Session:
             [self.binary, *args], log=self._log(log_name), env={**self.env(), **self.program_env}
         )
         self.window = wait_for(lambda: self._first_program_window(), "the program's window", timeout=30)
+        if not self.window_manager:
+            # Nobody frames, places or focuses the window: it is ready once it is mapped.
+            wait_for(lambda: self.x.map_state(self.window) == x11_client.MAP_STATE_VIEWABLE, "the window to be mapped")
+            return self.window
         wait_for(lambda: self.x.get_cardinals(self.window, "_NET_FRAME_EXTENTS"), "the window to get its frame")
         # The client area is fitted to the frame once the window manager has said how big the
         # frame is; until then the outer size is not final.
@@ -307,8 +313,12 @@ class Session:
     # -- windows ----------------------------------------------------------------------------
 
     def program_windows(self):
-        """The program's managed top-level windows, oldest first."""
-        clients = self.x.get_cardinals(self.x.root, "_NET_CLIENT_LIST") or []
+        """The program's managed top-level windows, oldest first (without a window manager: its
+        mapped top-level windows, in stacking order)."""
+        if self.window_manager:
+            clients = self.x.get_cardinals(self.x.root, "_NET_CLIENT_LIST") or []
+        else:
+            clients = [w for w in self.x.query_tree(self.x.root)[1] if self._mapped(w)]
         result = []
         for window in clients:
             try:
@@ -318,6 +328,12 @@ class Session:
             if pid and pid[0] == self.program.pid:
                 result.append(window)
         return result
+
+    def _mapped(self, window):
+        try:
+            return self.x.map_state(window) == x11_client.MAP_STATE_VIEWABLE
+        except x11_client.XError:
+            return False
 
     def title(self, window=None):
         try:
@@ -539,7 +555,8 @@ def run_tests(namespace, prepare=None):
     shutil.rmtree(artifacts, ignore_errors=True)
     print(f"artifacts: {artifacts}", flush=True)
     program_env = dict(item.split("=", 1) for item in options.program_env)
-    session = Session(options.binary, artifacts, program_env)
+    # A test that sets `window_manager = False` on its function runs on a display without one.
+    session = Session(options.binary, artifacts, program_env, getattr(function, "window_manager", True))
     try:
         session.start_display()
         if prepare is not None:
