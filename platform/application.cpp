@@ -11,6 +11,17 @@
 #include <filesystem>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#    define HEHE_LEAK_CHECK_AT_EXIT 1
+#elif defined(__has_feature)
+#    if __has_feature(address_sanitizer)
+#        define HEHE_LEAK_CHECK_AT_EXIT 1
+#    endif
+#endif
+#ifdef HEHE_LEAK_CHECK_AT_EXIT
+#    include <sanitizer/lsan_interface.h>
+#endif
+
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
@@ -111,6 +122,11 @@ void ExitProcess(std::int32_t code)
 {
     std::fflush(stdout);
     std::fflush(stderr);
+#ifdef HEHE_LEAK_CHECK_AT_EXIT
+    // _Exit skips the leak checker's own exit hook: a sanitized build checks here, and a leak
+    // ends the process with the checker's exit code instead.
+    __lsan_do_leak_check();
+#endif
     std::_Exit(code);
 }
 
