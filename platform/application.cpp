@@ -5,6 +5,7 @@
 
 #include "platform/detail/input.h"
 #include "platform/detail/registry.h"
+#include "platform/detail/termination_signals.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,7 @@ void StartApplication(int& argc, char** argv)
     icon.addPixmap(DrawIcon(16));
     icon.addPixmap(DrawIcon(32));
     g_application->setWindowIcon(icon);
+    detail::HandleTerminationSignals();
 }
 
 bool IsApplicationStarted()
