@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 namespace platform::detail {
@@ -40,18 +42,42 @@ extern "C" void OnTerminationSignal(int signalNumber)
     errno = savedErrno;
 }
 
+// Message boxes first, as their own buttons would close them, and the windows only at a later
+// turn of the loop, once the handler that waited for a box has gone on and returned: a user
+// cannot close a window under an open message box either. Then the windows, as their close
+// boxes would, the frame deciding and destroying; a quit request with 0 behind them.
 void CloseEveryWindow()
+{
+    bool closedABox = false;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && !dynamic_cast<TopLevelWindow*>(widget)) {
+            widget->close();
+            closedABox = true;
+        }
+    }
+    if (closedABox) {
+        QTimer::singleShot(0, qApp, &CloseEveryWindow);
+        return;
+    }
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            windows.append(widget);
+    }
+    // A window gone meanwhile (destroyed with another) is skipped.
+    for (const QPointer<QWidget>& window : windows) {
+        if (window)
+            window->close();
+    }
+    PostQuitRequest(0);
+}
+
+void TakeSignal()
 {
     char bytes[16];
     while (read(g_pipe[0], bytes, sizeof bytes) > 0) { }
     g_pending = 0;
-    // As the close box does; the frame decides and destroys. A window destroyed by an earlier
-    // close (a message box with its owner) is not in the list any more when its turn comes.
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = dynamic_cast<TopLevelWindow*>(widget); window && window->isVisible())
-            window->close();
-    }
-    PostQuitRequest(0);
+    CloseEveryWindow();
 }
 
 } // namespace
@@ -61,7 +87,7 @@ void HandleTerminationSignals()
     if (g_pipe[0] >= 0 || pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, qApp);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { CloseEveryWindow(); });
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { TakeSignal(); });
     struct sigaction action = {};
     action.sa_handler = &OnTerminationSignal;
     sigemptyset(&action.sa_mask);
