@@ -41,6 +41,9 @@ SHAKE_BUTTON = (245, 242)
 # copy that has arrived can be told from the clipboard's previous content.
 READ_MARKER = "~"
 
+# How AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer begin their reports.
+SANITIZER_MARKERS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
+
 
 class HarnessError(Exception):
     pass
@@ -143,7 +146,8 @@ class Session:
         env["XDG_CONFIG_HOME"] = os.path.join(self._runtime_dir, "config")
         return env
 
-    def start_display(self):
+    def start_display(self, window_manager=True):
+        """Starts the X server and, unless window_manager is False, openbox on it."""
         read_end, write_end = os.pipe()
         try:
             command = [
@@ -180,9 +184,20 @@ class Session:
         self.display = ":" + number.decode().strip()
         self.x = x11_client.Connection(self.display)
         os.makedirs(os.path.join(self._runtime_dir, "config"), exist_ok=True)
-        self.openbox = _spawn(["openbox", "--sm-disable"], log=self._log("openbox.log"), env=self.env())
-        self._wait_for_window_manager()
+        if window_manager:
+            self.start_window_manager()
         self.moves = x11_client.MoveRecorder(self.display)
+
+    def start_window_manager(self, replace=False):
+        """Starts openbox (taking over from a running window manager when replace is True) and
+        waits until it manages windows."""
+        command = ["openbox", "--sm-disable"] + (["--replace"] if replace else [])
+        previous = self.openbox
+        self.openbox = _spawn(command, log=self._log("openbox.log"), env=self.env())
+        if previous is not None:
+            self._helpers.append(previous)
+        if not replace:
+            self._wait_for_window_manager()
 
     def _wait_for_window_manager(self):
         # openbox announces itself before it manages windows, and a window mapped in between is
@@ -216,6 +231,11 @@ class Session:
         returns the window (the client window, whose origin is the client area's)."""
         self.program = _spawn([self.binary, *args], log=self._log("program.log"), env=self.env())
         self.window = wait_for(lambda: self._first_program_window(), "the program's window", timeout=30)
+        if self.openbox is None or self.openbox.poll() is not None:
+            # Without a window manager: no frame, no activation; the window is in place once
+            # it is mapped.
+            wait_for(lambda: self.x.map_state(self.window) == 2, "the window to be mapped")
+            return self.window
         wait_for(lambda: self.x.get_cardinals(self.window, "_NET_FRAME_EXTENTS"), "the window to get its frame")
         # The client area is fitted to the frame once the window manager has said how big the
         # frame is; until then the outer size is not final.
@@ -262,11 +282,44 @@ class Session:
     def running(self):
         return self.program is not None and self.program.poll() is None
 
+    def finish(self, timeout=DEFAULT_TIMEOUT):
+        """Ends the program as a desktop session would (SIGTERM) when it still runs, then fails
+        on any report of a sanitizer in its log: a sanitized build checks for leaks at the exit,
+        and reports memory and undefined-behaviour errors as they happen."""
+        if self.running():
+            self.program.send_signal(signal.SIGTERM)
+            try:
+                self.program.wait(timeout)
+            except subprocess.TimeoutExpired:
+                raise HarnessError(f"the program did not end within {timeout:.0f} s of SIGTERM") from None
+        findings = self.sanitizer_findings()
+        if findings:
+            raise HarnessError("the sanitizers reported in program.log:\n" + "\n".join(findings))
+
+    def program_log(self):
+        """The program's output so far (stdout and stderr together), as text."""
+        for handle in self._logs:
+            if handle.name.endswith("program.log"):
+                handle.flush()
+        path = os.path.join(self.artifacts, "program.log")
+        if not os.path.exists(path):
+            return ""
+        with open(path, "rb") as handle:
+            return handle.read().decode("utf-8", "replace")
+
+    def sanitizer_findings(self):
+        """The lines of program.log in which a sanitizer reports a finding."""
+        return [line for line in self.program_log().splitlines() if any(marker in line for marker in SANITIZER_MARKERS)]
+
     # -- windows ----------------------------------------------------------------------------
 
     def program_windows(self):
-        """The program's managed top-level windows, oldest first."""
-        clients = self.x.get_cardinals(self.x.root, "_NET_CLIENT_LIST") or []
+        """The program's managed top-level windows, oldest first (without a window manager: its
+        mapped children of the root, in stacking order)."""
+        if self.openbox is None or self.openbox.poll() is not None:
+            clients = [w for w in self.x.query_tree(self.x.root)[1] if self._mapped(w)]
+        else:
+            clients = self.x.get_cardinals(self.x.root, "_NET_CLIENT_LIST") or []
         result = []
         for window in clients:
             try:
@@ -276,6 +329,12 @@ class Session:
             if pid and pid[0] == self.program.pid:
                 result.append(window)
         return result
+
+    def _mapped(self, window):
+        try:
+            return self.x.map_state(window) == 2
+        except x11_client.XError:
+            return False
 
     def title(self, window=None):
         try:
@@ -314,7 +373,9 @@ class Session:
         return active[0] if active else None
 
     def frame_extents(self, window=None):
-        """(left, right, top, bottom) of the window manager's frame."""
+        """(left, right, top, bottom) of the window manager's frame; no frame without one."""
+        if self.openbox is None or self.openbox.poll() is not None:
+            return (0, 0, 0, 0)
         return tuple(self.x.get_cardinals(window or self.window, "_NET_FRAME_EXTENTS"))
 
     def frame_rect(self, window=None):
@@ -382,7 +443,8 @@ class Session:
             ["xclip", "-quiet", "-selection", "clipboard", "-i"], env=self.env(), stdin=subprocess.PIPE
         )
         self._helpers.append(helper)
-        helper.stdin.write(text.encode("utf-8"))
+        # Lone surrogates stand for bytes that are no UTF-8 (as clipboard() reads them back).
+        helper.stdin.write(text.encode("utf-8", "surrogateescape"))
         helper.stdin.close()
         wait_for(lambda: self.clipboard() == text, f"the clipboard to hold {text!r}")
 
@@ -461,6 +523,13 @@ def _raise_stop(signum, _frame):
     raise _Stop(f"stopped by signal {signum}")
 
 
+def starts_itself(function):
+    """Marks a test that starts the display and the program itself (without a window manager,
+    say): run_tests then hands it a session that has started nothing."""
+    function.starts_itself = True
+    return function
+
+
 def run_tests(namespace):
     """Command line of a test file: runs the test named on the command line (a function
     test_<name>(session) of the file) against a freshly started program."""
@@ -484,9 +553,13 @@ def run_tests(namespace):
     print(f"artifacts: {artifacts}", flush=True)
     session = Session(options.binary, artifacts)
     try:
-        session.start_display()
-        session.start()
-        function(session)
+        if getattr(function, "starts_itself", False):
+            function(session)
+        else:
+            session.start_display()
+            session.start()
+            function(session)
+        session.finish()
     except BaseException:
         traceback.print_exc()
         try:
