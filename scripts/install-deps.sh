@@ -10,6 +10,8 @@ packages=(
     qt6-base-dev libgl-dev
     # Unit tests and benchmarks.
     libgtest-dev libbenchmark-dev
+    # The sanitized build and the fuzz targets (libFuzzer comes with clang's runtime libraries).
+    clang-14 libclang-rt-14-dev
     # A CJK font, so the Chinese texts render.
     fonts-wqy-microhei
     # The virtual display, its window manager and the tools the end-to-end tests drive it with.
