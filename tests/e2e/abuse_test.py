@@ -140,9 +140,17 @@ def test_fifty_quick_shakes_between_sends(session):
         message = f"between shakes {index}"
         type_and_enter(session, [message])
         messages.append(message)
-    # A shake lasts a little over a second; every one that was started ends.
-    time.sleep(2)
-    wait_for(lambda: session.read_box(INPUT_BOX) == "", "the last send", timeout=60)
+    # A shake lasts a little over a second, and shakes asked for during one follow it: wait
+    # until the window has stood still for two seconds before clicking into it again.
+    frame = session.frame_window()
+    counts = []
+
+    def still():
+        counts.append(len(session.moves.positions(frame)))
+        return len(counts) > 20 and counts[-1] == counts[-21]
+
+    wait_for(still, "the window to stand still after the shakes", timeout=100, interval=0.1)
+    wait_for(lambda: session.read_box(INPUT_BOX) == "", "the last send", timeout=20)
     after = time.time()
     history = session.read_box(HISTORY_BOX)
     # The shake notes fall between the sends wherever the shakes ended; without them the
@@ -155,9 +163,9 @@ def test_fifty_quick_shakes_between_sends(session):
 
 
 def test_ten_mib_line_pasted_and_sent(session):
-    line = ("0123456789abcdefghijklmnopqrstuvwxyz中文" * 300000)[: 10 * 1024 * 1024 // 3]
-    line = line.encode("utf-8")[: 10 * 1024 * 1024].decode("utf-8", "ignore")
-    check(len(line.encode("utf-8")) > 10 * 1024 * 1024 - 4, "a 10 MiB line")
+    # 10 MiB of UTF-8, ASCII and Chinese, without a line break.
+    unit = "0123456789abcdefghijklmnopqrstuvwxyz中文".encode("utf-8")
+    line = (unit * (10 * 1024 * 1024 // len(unit) + 1))[: 10 * 1024 * 1024].decode("utf-8", "ignore")
     session.click(INPUT_BOX)
     session.paste(line)
     before = time.time()
