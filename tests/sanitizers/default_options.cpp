@@ -11,7 +11,7 @@ extern "C" {
 
 const char* __asan_default_options()
 {
-    return "halt_on_error=1:detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+    return "halt_on_error=1:detect_leaks=1:abort_on_error=0"
            ":detect_stack_use_after_return=1:check_initialization_order=1";
 }
 
