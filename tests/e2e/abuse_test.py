@@ -170,7 +170,10 @@ def test_ten_mib_line_pasted_and_sent(session):
     session.paste(line)
     before = time.time()
     session.key("Return")
-    wait_for(lambda: session.read_box(INPUT_BOX) == "", "the send to empty the input box", timeout=120)
+    # The title says the send is over; reading the boxes before that would wait on a busy
+    # program.
+    session.wait_title(SENT_TITLE, timeout=100)
+    check_equal(session.read_box(INPUT_BOX), "", "input box after the send")
     after = time.time()
     check_history(session.read_box(HISTORY_BOX), [(line, before, after)])
     check_alive_and_home(session)

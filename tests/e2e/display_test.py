@@ -59,8 +59,8 @@ def test_x_server_going_away_during_a_shake_ends_the_program(session):
 
 
 def test_window_manager_killed_during_a_shake(session):
+    client_home = session.x.translate(session.window)
     frame, since = start_shake(session)
-    home = session.frame_rect()
     session.openbox.kill()
     session.openbox.wait()
     # openbox gone, the window is a child of the root again, at the place of its client area.
@@ -71,8 +71,8 @@ def test_window_manager_killed_during_a_shake(session):
     # visit every place of the shake once the offsets are undone.
     places = session.moves.positions(frame, since) + session.moves.positions(session.window, since)
     check(len(places) >= 28 - 4, f"{len(places)} places visited: {places}")
-    # Home without a frame: the window itself where the frame was.
-    check_equal(session.frame_rect(), home, "the window after the shake")
+    # The frame is gone, and the client area ends where it was before the shake.
+    check_equal(session.x.translate(session.window), client_home, "the client area after the shake")
     session.key("Escape")
     check_equal(session.wait_exit(), 0, "exit code after Esc without a window manager")
 
