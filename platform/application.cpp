@@ -7,6 +7,7 @@
 #include "platform/detail/accessibility.h"
 #include "platform/detail/deferred_deletion.h"
 #include "platform/detail/input.h"
+#include "platform/detail/termination_signals.h"
 #include "platform/detail/toolkit_translation.h"
 
 #include <cstdio>
@@ -15,6 +16,17 @@
 #include <string_view>
 #include <unistd.h>
 #include <xcb/xcb.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#    define HEHE_LEAK_CHECK_AT_EXIT 1
+#elif defined(__has_feature)
+#    if __has_feature(address_sanitizer)
+#        define HEHE_LEAK_CHECK_AT_EXIT 1
+#    endif
+#endif
+#ifdef HEHE_LEAK_CHECK_AT_EXIT
+#    include <sanitizer/lsan_interface.h>
+#endif
 
 #include <QApplication>
 #include <QIcon>
@@ -123,6 +135,7 @@ void StartApplication(int& argc, char** argv)
     // Lets a dock or task bar match the window to the launcher entry of the same name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     g_application->setWindowIcon(ProgramIcon());
+    detail::HandleTerminationSignals();
 }
 
 bool IsApplicationStarted()
@@ -153,6 +166,11 @@ void ExitProcess(std::int32_t code)
 {
     std::fflush(stdout);
     std::fflush(stderr);
+#ifdef HEHE_LEAK_CHECK_AT_EXIT
+    // _Exit skips the leak checker's own exit hook: a sanitized build checks here, and a leak
+    // ends the process with the checker's exit code instead.
+    __lsan_do_leak_check();
+#endif
     std::_Exit(code);
 }
 

@@ -43,6 +43,9 @@ SHAKE_BUTTON = (245, 242)
 # copy that has arrived can be told from the clipboard's previous content.
 READ_MARKER = "~"
 
+# How AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer begin their reports.
+SANITIZER_MARKERS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
+
 
 class HarnessError(Exception):
     pass
@@ -172,7 +175,11 @@ class Session:
         self._helpers.append(process)
         return process
 
-    def start_display(self):
+    def start_display(self, window_manager=None):
+        """Starts the X server and, unless window_manager (by default the session's own
+        setting) is False, openbox on it."""
+        if window_manager is None:
+            window_manager = self.window_manager
         read_end, write_end = os.pipe()
         try:
             command = [
@@ -209,10 +216,20 @@ class Session:
         self.display = ":" + number.decode().strip()
         self.x = x11_client.Connection(self.display)
         os.makedirs(os.path.join(self._runtime_dir, "config"), exist_ok=True)
-        if self.window_manager:
-            self.openbox = _spawn(["openbox", "--sm-disable"], log=self._log("openbox.log"), env=self.env())
-            self._wait_for_window_manager()
+        if window_manager:
+            self.start_window_manager()
         self.moves = x11_client.MoveRecorder(self.display)
+
+    def start_window_manager(self, replace=False):
+        """Starts openbox (taking over from a running window manager when replace is True) and
+        waits until it manages windows."""
+        command = ["openbox", "--sm-disable"] + (["--replace"] if replace else [])
+        previous = self.openbox
+        self.openbox = _spawn(command, log=self._log("openbox.log"), env=self.env())
+        if previous is not None:
+            self._helpers.append(previous)
+        if not replace:
+            self._wait_for_window_manager()
 
     def _wait_for_window_manager(self):
         # openbox announces itself before it manages windows, and a window mapped in between is
@@ -251,8 +268,9 @@ class Session:
             [self.binary, *args], log=self._log(log_name), env={**self.env(), **self.program_env}
         )
         self.window = wait_for(lambda: self._first_program_window(), "the program's window", timeout=30)
-        if not self.window_manager:
-            # Nobody frames, places or focuses the window: it is ready once it is mapped.
+        if self.openbox is None or self.openbox.poll() is not None:
+            # Without a window manager: no frame, no activation; the window is in place once
+            # it is mapped.
             wait_for(lambda: self.x.map_state(self.window) == x11_client.MAP_STATE_VIEWABLE, "the window to be mapped")
             return self.window
         wait_for(lambda: self.x.get_cardinals(self.window, "_NET_FRAME_EXTENTS"), "the window to get its frame")
@@ -310,15 +328,44 @@ class Session:
     def running(self):
         return self.program is not None and self.program.poll() is None
 
+    def finish(self, timeout=DEFAULT_TIMEOUT):
+        """Ends the program as a desktop session would (SIGTERM) when it still runs, then fails
+        on any report of a sanitizer in its log: a sanitized build checks for leaks at the exit,
+        and reports memory and undefined-behaviour errors as they happen."""
+        if self.running():
+            self.program.send_signal(signal.SIGTERM)
+            try:
+                self.program.wait(timeout)
+            except subprocess.TimeoutExpired:
+                raise HarnessError(f"the program did not end within {timeout:.0f} s of SIGTERM") from None
+        findings = self.sanitizer_findings()
+        if findings:
+            raise HarnessError("the sanitizers reported in program.log:\n" + "\n".join(findings))
+
+    def program_log(self):
+        """The program's output so far (stdout and stderr together), as text."""
+        for handle in self._logs:
+            if handle.name.endswith("program.log"):
+                handle.flush()
+        path = os.path.join(self.artifacts, "program.log")
+        if not os.path.exists(path):
+            return ""
+        with open(path, "rb") as handle:
+            return handle.read().decode("utf-8", "replace")
+
+    def sanitizer_findings(self):
+        """The lines of program.log in which a sanitizer reports a finding."""
+        return [line for line in self.program_log().splitlines() if any(marker in line for marker in SANITIZER_MARKERS)]
+
     # -- windows ----------------------------------------------------------------------------
 
     def program_windows(self):
         """The program's managed top-level windows, oldest first (without a window manager: its
-        mapped top-level windows, in stacking order)."""
-        if self.window_manager:
-            clients = self.x.get_cardinals(self.x.root, "_NET_CLIENT_LIST") or []
-        else:
+        mapped children of the root, in stacking order)."""
+        if self.openbox is None or self.openbox.poll() is not None:
             clients = [w for w in self.x.query_tree(self.x.root)[1] if self._mapped(w)]
+        else:
+            clients = self.x.get_cardinals(self.x.root, "_NET_CLIENT_LIST") or []
         result = []
         for window in clients:
             try:
@@ -372,7 +419,9 @@ class Session:
         return active[0] if active else None
 
     def frame_extents(self, window=None):
-        """(left, right, top, bottom) of the window manager's frame."""
+        """(left, right, top, bottom) of the window manager's frame; no frame without one."""
+        if self.openbox is None or self.openbox.poll() is not None:
+            return (0, 0, 0, 0)
         return tuple(self.x.get_cardinals(window or self.window, "_NET_FRAME_EXTENTS"))
 
     def frame_rect(self, window=None):
@@ -440,7 +489,8 @@ class Session:
             ["xclip", "-quiet", "-selection", "clipboard", "-i"], env=self.env(), stdin=subprocess.PIPE
         )
         self._helpers.append(helper)
-        helper.stdin.write(text.encode("utf-8"))
+        # Lone surrogates stand for bytes that are no UTF-8 (as clipboard() reads them back).
+        helper.stdin.write(text.encode("utf-8", "surrogateescape"))
         helper.stdin.close()
         wait_for(lambda: self.clipboard() == text, f"the clipboard to hold {text!r}")
 
@@ -530,6 +580,13 @@ def _raise_stop(signum, _frame):
     raise _Stop(f"stopped by signal {signum}")
 
 
+def starts_itself(function):
+    """Marks a test that starts the display and the program itself (without a window manager,
+    say): run_tests then hands it a session that has started nothing."""
+    function.starts_itself = True
+    return function
+
+
 def run_tests(namespace, prepare=None):
     """Command line of a test file: runs the test named on the command line (a function
     test_<name>(session) of the file) against a freshly started program. prepare(session, name),
@@ -558,15 +615,19 @@ def run_tests(namespace, prepare=None):
     # A test that sets `window_manager = False` on its function runs on a display without one.
     session = Session(options.binary, artifacts, program_env, getattr(function, "window_manager", True))
     try:
-        session.start_display()
-        if prepare is not None:
-            prepare(session, options.test)
-        # A test may set up the session before the program starts: test_x.prepare(session).
-        function_prepare = getattr(function, "prepare", None)
-        if function_prepare is not None:
-            function_prepare(session)
-        session.start()
-        function(session)
+        if getattr(function, "starts_itself", False):
+            function(session)
+        else:
+            session.start_display()
+            if prepare is not None:
+                prepare(session, options.test)
+            # A test may set up the session before the program starts: test_x.prepare(session).
+            function_prepare = getattr(function, "prepare", None)
+            if function_prepare is not None:
+                function_prepare(session)
+            session.start()
+            function(session)
+        session.finish()
     except BaseException:
         traceback.print_exc()
         try:

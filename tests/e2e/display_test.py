@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+# End-to-end tests of what the desktop around the program can do to it: the X server going away,
+# the window manager dying, being replaced or missing altogether, the signals a session sends
+# when it ends, and no display at all. Each test_<name> is one ctest test.
+
+import os
+import signal
+import subprocess
+import sys
+import time
+
+from chat_actions_test import SHAKE_NOTE
+from harness import (
+    HISTORY_BOX,
+    INPUT_BOX,
+    SHAKE_BUTTON,
+    check,
+    check_equal,
+    run_tests,
+    starts_itself,
+    wait_for,
+)
+
+# Where openbox centres the 375 x 345 frame on the 1024 x 768 screen; without a window manager
+# the window has no frame and its client area is placed there.
+HOME = (324, 211, 375, 345)
+
+
+def square_from(x, y):
+    return [(x + 4, y), (x + 4, y + 4), (x, y + 4), (x, y)]
+
+
+def start_shake(session):
+    frame = session.frame_window()
+    since = time.monotonic()
+    session.click(SHAKE_BUTTON)
+    check(session.moves.wait(lambda: session.moves.positions(frame, since), 20), "the shake never moved the window")
+    return frame, since
+
+
+def check_gone_with_one_line(session, what):
+    """The program ended promptly, non-zero, without a crash, with one line on its output."""
+    code = session.wait_exit(timeout=10)
+    check(code > 0, f"exit code after {what}: {code} (negative: killed by a signal)")
+    lines = [line for line in session.program_log().splitlines() if line.strip()]
+    check(len(lines) == 1, f"one line of output after {what}, got {lines!r}")
+    return lines[0]
+
+
+def test_x_server_going_away_while_idle_ends_the_program(session):
+    session.xvfb.kill()
+    check_gone_with_one_line(session, "the X server went away")
+
+
+def test_x_server_going_away_during_a_shake_ends_the_program(session):
+    start_shake(session)
+    session.xvfb.kill()
+    check_gone_with_one_line(session, "the X server went away during a shake")
+
+
+def test_window_manager_killed_during_a_shake(session):
+    client_home = session.x.translate(session.window)
+    frame, since = start_shake(session)
+    session.openbox.kill()
+    session.openbox.wait()
+    # openbox gone, the window is a child of the root again, at the place of its client area.
+    wait_for(lambda: session.frame_window() == session.window, "the window to lose its frame")
+    wait_for(lambda: session.read_box(HISTORY_BOX) == SHAKE_NOTE, "the shake to end with its note")
+    check(session.running(), "the program is still running")
+    # Moves before openbox died were its frame's, those after the window's own; together they
+    # visit every place of the shake once the offsets are undone.
+    places = session.moves.positions(frame, since) + session.moves.positions(session.window, since)
+    check(len(places) >= 28 - 4, f"{len(places)} places visited: {places}")
+    # The frame is gone, and the client area ends where it was before the shake.
+    check_equal(session.x.translate(session.window), client_home, "the client area after the shake")
+    session.key("Escape")
+    check_equal(session.wait_exit(), 0, "exit code after Esc without a window manager")
+
+
+def test_window_manager_replaced_during_a_shake(session):
+    frame, since = start_shake(session)
+    session.start_window_manager(replace=True)
+    wait_for(lambda: session.read_box(HISTORY_BOX) == SHAKE_NOTE, "the shake to end with its note")
+    check(session.running(), "the program is still running")
+    wait_for(lambda: session.frame_rect() == HOME, f"the window at home {HOME} (now {session.frame_rect()})")
+    session.key("Escape")
+    check_equal(session.wait_exit(), 0, "exit code after Esc")
+
+
+@starts_itself
+def test_without_a_window_manager(session):
+    session.start_display(window_manager=False)
+    session.start()
+    wait_for(lambda: session.frame_rect() == HOME, f"the window at {HOME} (now {session.frame_rect()})")
+    since = time.monotonic()
+    session.click(SHAKE_BUTTON)
+    session.moves.wait(lambda: len(session.moves.positions(session.window, since)) >= 28, 30)
+    x, y, _, _ = HOME
+    check_equal(session.moves.positions(session.window, since), square_from(x, y) * 7, "places of the shake")
+    wait_for(lambda: session.read_box(HISTORY_BOX) == SHAKE_NOTE, "the shake note")
+    check_equal(session.frame_rect(), HOME, "the window after the shake")
+    session.click(INPUT_BOX)
+    session.key("Escape")
+    check_equal(session.wait_exit(), 0, "exit code after Esc")
+    # Destroying the window from outside ends the program as closing it does.
+    session.start()
+    session._xdotool("windowclose", str(session.window))
+    check_equal(session.wait_exit(), 0, "exit code after xdotool windowclose")
+    # Cutting its connection to the X server ends it too, without a crash.
+    session.start()
+    session._xdotool("windowkill", str(session.window))
+    check(session.wait_exit() > 0, "exit code after its connection was killed")
+
+
+@starts_itself
+def test_termination_signals_close_the_window_and_exit_with_zero(session):
+    session.start_display()
+    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        name = signal.Signals(signum).name
+        session.start()
+        session.program.send_signal(signum)
+        check_equal(session.wait_exit(timeout=10), 0, f"exit code after {name}")
+        check_equal(session.sanitizer_findings(), [], f"sanitizer findings after {name}")
+
+
+@starts_itself
+def test_termination_signal_during_a_shake_and_with_a_message_box_open(session):
+    session.start_display()
+    session.start()
+    start_shake(session)
+    session.program.send_signal(signal.SIGTERM)
+    check_equal(session.wait_exit(timeout=10), 0, "exit code after SIGTERM during a shake")
+
+    session.start()
+    session.key("Return")  # the input box is empty: a message box
+    wait_for(lambda: len(session.program_windows()) == 2, "the message box")
+    session.program.send_signal(signal.SIGHUP)
+    check_equal(session.wait_exit(timeout=10), 0, "exit code after SIGHUP with a message box open")
+
+
+@starts_itself
+def test_no_display_ends_with_one_line_and_no_crash(session):
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    env["QT_QPA_PLATFORM"] = "xcb"
+    result = subprocess.run([session.binary], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+    output = (result.stdout + result.stderr).decode("utf-8", "replace")
+    check(result.returncode > 0, f"exit code without a display: {result.returncode} (negative: killed by a signal); output {output!r}")
+    lines = [line for line in output.splitlines() if line.strip()]
+    check(len(lines) == 1, f"one line of output without a display, got {lines!r}")
+
+
+if __name__ == "__main__":
+    sys.exit(run_tests(globals()))
