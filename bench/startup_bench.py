@@ -63,7 +63,9 @@ class MapRecorder:
                         self._frame_of_client[window] = parent
                     elif kind == MAP_NOTIFY:
                         (window,) = struct.unpack_from("<I", packet, 8)
-                        self._mapped.setdefault(window, now)
+                        # The window manager may map a frame window of an earlier start
+                        # again: the latest mapping is the one that counts.
+                        self._mapped[window] = now
                     self._lock.notify_all()
         except (OSError, ConnectionError):
             pass
@@ -129,6 +131,8 @@ def one_start(session, recorder, command, env):
             window = program_window(session, process.pid)
             if window is not None:
                 frame, mapped = recorder.mapped_at(window)
+                if mapped is not None and mapped < started:
+                    mapped = None
             if mapped is None:
                 time.sleep(0.001)
         # Sample the frame's pixels until they have not changed for SETTLE_QUIET.
