@@ -33,9 +33,10 @@ bool TextReads(app::ControlRef control, Property property, std::string_view expe
     return CompareText(ReadProperty(control, property).AsText().View(), expected) == 0;
 }
 
+// Asked without reading the content: the history can hold megabytes.
 bool IsEmpty(app::ControlRef editBox)
 {
-    return TextReads(editBox, EditBoxProperty::content, kEmptyText);
+    return services::ContentIsEmpty(editBox);
 }
 
 // Moves one edge of the window by `step` from where it is now and lets the window breathe. Each

@@ -4,6 +4,7 @@
 #include "platform/detail/deferred_deletion.h"
 #include "platform/detail/external_destruction.h"
 #include "platform/detail/frame_hooks.h"
+#include "platform/detail/heap.h"
 #include "platform/detail/qt_text.h"
 #include "platform/detail/registry.h"
 #include "platform/detail/top_level_window.h"
@@ -242,14 +243,18 @@ void SetWindowText(NativeHandle handle, std::string_view gbk)
     if (!widget)
         return;
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+        const auto replaced = static_cast<std::size_t>(edit->document()->characterCount());
         const QString plain = detail::PlainTextFromGbk(gbk);
         detail::FitWrapToWholeText(*edit, plain);
         edit->setPlainText(plain);
+        detail::ReleaseFreedMemoryAfter(replaced);
         return;
     }
     const QString text = detail::FromGbk(gbk);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        const auto replaced = static_cast<std::size_t>(edit->text().size());
         edit->setText(text);
+        detail::ReleaseFreedMemoryAfter(replaced);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(text);
     } else if (auto* groupBox = qobject_cast<QGroupBox*>(widget)) {

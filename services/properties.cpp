@@ -6,6 +6,7 @@
 #include "app/fatal_error.h"
 #include "app/load_window.h"
 #include "app/loaded_windows.h"
+#include "platform/edit_control.h"
 #include "platform/window.h"
 #include "services/edit_box_replacement.h"
 #include "services/service_texts.h"
@@ -286,6 +287,20 @@ PropertyValue PropertyValue::OfText(app::Text text)
     PropertyValue result;
     result.m_text = std::move(text);
     return result;
+}
+
+bool ContentIsEmpty(app::ControlRef editBox)
+{
+    const Target target = Resolve(editBox);
+    if (target.entry->kind != app::ControlKind::EditBox)
+        return ReadProperty(editBox, app::IndexOf(app::EditBoxProperty::content))
+            .AsText()
+            .View()
+            .empty();
+    if (!target.exists)
+        app::ReportFatalError(kControlNotCreatedMessage);
+    // Every character converts to at least one byte, so no characters means no bytes.
+    return platform::EditTextLength(target.entry->native) == 0;
 }
 
 PropertyValue ReadProperty(app::ControlRef control, std::int32_t index, std::int32_t)

@@ -50,6 +50,12 @@ void WriteProperty(
 void WriteProperty(app::ControlRef control, std::int32_t index, std::string_view value,
     std::int32_t part = kWholeValue);
 
+// Whether an edit box's content reads as the empty text: the answer of comparing
+// ReadProperty(content) with "", with the same failures, at a cost that does not grow with the
+// text (a history of megabytes is not converted just to find it is not empty). A control of
+// another kind is read and compared.
+bool ContentIsEmpty(app::ControlRef editBox);
+
 template <app::PropertyIndex Property>
 PropertyValue ReadProperty(app::ControlRef control, Property property)
 {

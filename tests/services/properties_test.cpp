@@ -194,6 +194,33 @@ TEST_F(PropertyTest, ContentOfAnEmptyBoxIsTheAbsentText)
     EXPECT_EQ(typed.AsText().View(), "typed");
 }
 
+// The emptiness question answers what reading the content and comparing it with "" answers, in
+// both styles of box, for typed text, written text and a lone line break.
+TEST_F(PropertyTest, ContentIsEmptyAgreesWithTheContentRead)
+{
+    Load();
+    const app::ControlRef input = Ref(kInputBoxUnit);
+    const app::ControlRef history = Ref(kHistoryBoxUnit);
+    const auto agrees = [](app::ControlRef box, bool expected) {
+        EXPECT_EQ(services::ContentIsEmpty(box), expected);
+        EXPECT_EQ(ReadProperty(box, EditBoxProperty::content).AsText().View().empty(), expected);
+    };
+    agrees(input, true);
+    QTest::keyClicks(support::UnitWidget(kInputBoxUnit), "x");
+    agrees(input, false);
+    WriteProperty(input, EditBoxProperty::content, std::string_view());
+    agrees(input, true);
+
+    WriteProperty(history, EditBoxProperty::multiLine, true);
+    agrees(history, true);
+    WriteProperty(history, EditBoxProperty::content, std::string_view("\r\n"));
+    agrees(history, false);
+    WriteProperty(history, EditBoxProperty::content, std::string_view());
+    agrees(history, true);
+    QTest::keyClicks(support::UnitWidget(kHistoryBoxUnit), "y");
+    agrees(history, false);
+}
+
 // Every write tells the box its content changed, once, whether or not the text changed and
 // whichever style the box has.
 TEST_F(PropertyTest, ContentWriteRaisesOneChangedEvent)

@@ -1,0 +1,227 @@
+#!/usr/bin/env python3
+# Start-up side by side: the program and the plain Qt program with the same seven controls
+# (plain_window), started in turn on one private virtual display with openbox, as the end-to-end
+# tests run them. For each start it takes, from the moment the process is spawned:
+#   mapped    the window manager maps the window's frame (MapNotify on the root window)
+#   settled   the frame's pixels last changed before staying the same for a while
+#   processor the process's processor time (all threads) when the drawing has settled
+#   peak RSS  the process's peak resident memory (VmHWM) at the same moment
+# and prints the median with its spread of each, and the ratios to the plain program's medians.
+# Figures, never asserted. Python standard library only.
+#
+#   startup_bench.py --program build-bench/hehe-chat --plain build-bench/bench/plain_window [--runs 15]
+
+import argparse
+import hashlib
+import os
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import harness  # noqa: E402
+import x11_client  # noqa: E402
+
+MAP_NOTIFY = 19
+REPARENT_NOTIFY = 21
+Z_PIXMAP = 2
+
+# The drawing counts as settled once the pixels stay the same this long. Shorter than half the
+# caret's blink period (500 ms), so a blink does not count as drawing.
+SETTLE_QUIET = 0.3
+SAMPLE_INTERVAL = 0.004
+START_TIMEOUT = 30.0
+
+
+class MapRecorder:
+    """Frames mapped on the root window and the clients reparented into them, with the time each
+    event arrived, read on a connection of its own by a background thread."""
+
+    def __init__(self, display):
+        self._connection = x11_client.Connection(display)
+        self._connection._sock.settimeout(None)
+        self._lock = threading.Condition()
+        self._frame_of_client = {}
+        self._mapped = {}  # frame -> monotonic time of its MapNotify
+        self._connection.select_input(self._connection.root, x11_client.SUBSTRUCTURE_NOTIFY_MASK)
+        self._connection.sync()
+        threading.Thread(target=self._run, daemon=True).start()
+
+    def _run(self):
+        try:
+            while True:
+                packet = self._connection._read_message()
+                now = time.monotonic()
+                kind = packet[0] & 0x7F
+                with self._lock:
+                    if kind == REPARENT_NOTIFY:
+                        window, parent = struct.unpack_from("<II", packet, 8)
+                        self._frame_of_client[window] = parent
+                    elif kind == MAP_NOTIFY:
+                        (window,) = struct.unpack_from("<I", packet, 8)
+                        # The window manager may map a frame window of an earlier start
+                        # again: the latest mapping is the one that counts.
+                        self._mapped[window] = now
+                    self._lock.notify_all()
+        except (OSError, ConnectionError):
+            pass
+
+    def mapped_at(self, client):
+        """When the frame holding client was mapped, or None."""
+        with self._lock:
+            frame = self._frame_of_client.get(client)
+            return (frame, self._mapped.get(frame)) if frame in self._mapped else (frame, None)
+
+    def close(self):
+        self._connection.close()
+
+
+def get_image(connection, window, width, height):
+    """The window's pixels (GetImage, ZPixmap, all planes)."""
+    body = struct.pack("<IhhHHI", window, 0, 0, width, height, 0xFFFFFFFF)
+    return connection._reply(connection._send(73, Z_PIXMAP, body))[32:]
+
+
+def processor_seconds(pid):
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as handle:
+                total += int(handle.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass
+    return total / 1e9
+
+
+def peak_resident_bytes(pid):
+    with open(f"/proc/{pid}/status") as handle:
+        for line in handle:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
+def program_window(session, pid):
+    clients = session.x.get_cardinals(session.x.root, "_NET_CLIENT_LIST") or []
+    for window in clients:
+        try:
+            if (session.x.get_cardinals(window, "_NET_WM_PID") or [None])[0] == pid:
+                return window
+        except x11_client.XError:
+            continue
+    return None
+
+
+def one_start(session, recorder, command, env):
+    """Starts the command once and returns (mapped s, settled s, processor s, peak bytes)."""
+    started = time.monotonic()
+    process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        mapped = None
+        frame = None
+        deadline = started + START_TIMEOUT
+        while mapped is None:
+            if time.monotonic() > deadline or process.poll() is not None:
+                raise harness.HarnessError(f"{command[0]} showed no window")
+            window = program_window(session, process.pid)
+            if window is not None:
+                frame, mapped = recorder.mapped_at(window)
+                if mapped is not None and mapped < started:
+                    mapped = None
+            if mapped is None:
+                time.sleep(0.001)
+        # Sample the frame's pixels until they have not changed for SETTLE_QUIET.
+        last_digest = None
+        last_change = mapped
+        while True:
+            now = time.monotonic()
+            try:
+                _, _, width, height, _ = session.x.get_geometry(frame)
+                digest = hashlib.md5(get_image(session.x, frame, width, height)).digest()
+            except x11_client.XError:
+                digest = None  # the frame is being replaced or resized; keep sampling
+            if digest != last_digest:
+                last_digest = digest
+                last_change = now
+            elif now - last_change >= SETTLE_QUIET:
+                break
+            if now > deadline:
+                raise harness.HarnessError(f"{command[0]} never settled")
+            time.sleep(SAMPLE_INTERVAL)
+        figures = (mapped - started, last_change - started, processor_seconds(process.pid),
+                   peak_resident_bytes(process.pid))
+    finally:
+        process.send_signal(signal.SIGKILL)
+        process.wait()
+    harness.wait_for(lambda: not session.x.get_cardinals(session.x.root, "_NET_CLIENT_LIST"),
+                     "the window manager to let the window go")
+    return figures
+
+
+def spread(values):
+    return min(values), max(values)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--plain", required=True)
+    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--artifacts", default=os.path.join(os.getcwd(), "startup-bench-artifacts"))
+    options = parser.parse_args()
+
+    contenders = [
+        ("program", [os.path.abspath(options.program)]),
+        ("plain Qt", [os.path.abspath(options.plain)]),
+        ("plain Qt + skin", [os.path.abspath(options.plain), "--skin"]),
+    ]
+    results = {name: [] for name, _ in contenders}
+    with harness.Session(options.program, options.artifacts) as session:
+        session.start_display()
+        recorder = MapRecorder(session.display)
+        env = session.env()
+        try:
+            # One warm-up start each, not counted: the first start reads everything from disk.
+            for _, command in contenders:
+                one_start(session, recorder, command, env)
+            for run in range(options.runs):
+                # Alternate, and turn the order round every run, so that a burst of load from
+                # elsewhere falls on each about evenly.
+                order = contenders if run % 2 == 0 else list(reversed(contenders))
+                for name, command in order:
+                    results[name].append(one_start(session, recorder, command, env))
+        finally:
+            recorder.close()
+
+    with open("/proc/loadavg") as handle:
+        load = " ".join(handle.read().split()[:3])
+    print(f"start-up: {options.runs} alternating runs each, on Xvfb with openbox; load average {load}")
+    print("medians, spread (min..max) in brackets; ratio = this median / plain Qt's median")
+    labels = [("window mapped", 0, "ms", 1e3), ("drawing settled", 1, "ms", 1e3),
+              ("processor time", 2, "ms", 1e3), ("peak resident", 3, "MB", 1 / 1e6)]
+    baseline = {index: statistics.median(r[index] for r in results["plain Qt"]) for _, index, _, _ in labels}
+    print(f"{'':18}" + "".join(f"{name:>32}" for name, _ in contenders))
+    for label, index, unit, scale in labels:
+        cells = []
+        for name, _ in contenders:
+            values = [r[index] for r in results[name]]
+            median = statistics.median(values)
+            low, high = spread(values)
+            ratio = median / baseline[index] if baseline[index] else float("nan")
+            cells.append(f"{median * scale:7.1f} {unit} [{low * scale:.0f}..{high * scale:.0f}] {ratio:5.2f}x")
+        print(f"{label:18}" + "".join(f"{cell:>32}" for cell in cells))
+    # Pair by pair: each run's program start against the plain start of the same run.
+    for index, (label, _, _, _) in enumerate(labels):
+        pairs = [p[index] / q[index] for p, q in zip(results["program"], results["plain Qt"]) if q[index]]
+        if pairs:
+            print(f"pairwise {label}: median ratio {statistics.median(pairs):.2f}x "
+                  f"[{min(pairs):.2f}..{max(pairs):.2f}]")
+
+
+if __name__ == "__main__":
+    main()
