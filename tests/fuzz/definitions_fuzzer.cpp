@@ -100,13 +100,13 @@ void CheckAccepted(const std::vector<app::WindowDefinition>& definitions)
         FUZZ_CHECK(windowNumbers.insert(definition.windowNumber).second);
         FUZZ_CHECK(window.windowNumber == definition.windowNumber);
         FUZZ_CHECK(window.controls.size() == definition.units.size());
-        FUZZ_CHECK(window.controls.front().kind == app::ControlKind::window);
+        FUZZ_CHECK(window.controls.front().kind == app::ControlKind::Window);
         std::set<std::uint32_t> numbers;
         for (std::size_t u = 0; u < definition.units.size(); ++u) {
             const app::UnitDefinition& unit = definition.units[u];
             const app::ControlEntry& entry = window.controls[u];
             FUZZ_CHECK(unit.controlNumber != 0 && numbers.insert(unit.controlNumber).second);
-            FUZZ_CHECK(u == 0 || unit.kind != app::ControlKind::window);
+            FUZZ_CHECK(u == 0 || unit.kind != app::ControlKind::Window);
             FUZZ_CHECK(entry.controlNumber == unit.controlNumber && entry.kind == unit.kind);
             FUZZ_CHECK(unit.width >= 0 && unit.height >= 0);
             FUZZ_CHECK(static_cast<std::int32_t>(entry.settings.size())
