@@ -84,6 +84,25 @@ bool IsValidUtf8(std::string_view text)
 
 constexpr std::string_view kReplacementCharacter = "\xef\xbf\xbd";
 
+// Whether the text holds a character of the private-use stretch U+E78D-U+E864, where the
+// program keeps four-byte codes of its own for the characters glibc's converter has no code for
+// (platform/gbk.h). There iconv is no referee: it reads those codes as nothing or as another
+// character.
+bool HoldsRemappedPrivateUse(std::string_view utf8)
+{
+    for (std::size_t at = 0; at + 2 < utf8.size(); ++at) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        if (lead != 0xee)
+            continue;
+        const auto second = static_cast<unsigned char>(utf8[at + 1]);
+        const auto third = static_cast<unsigned char>(utf8[at + 2]);
+        const std::uint32_t codePoint = 0xe000 | (second & 0x3f) << 6 | (third & 0x3f);
+        if (codePoint >= 0xe78d && codePoint <= 0xe864)
+            return true;
+    }
+    return false;
+}
+
 void CheckGbkToUtf8(std::string_view gbk)
 {
     const std::string utf8 = platform::GbkToUtf8(gbk);
@@ -94,9 +113,10 @@ void CheckGbkToUtf8(std::string_view gbk)
     const auto strict = Strict("UTF-8", "GB18030", gbk);
     if (strict) {
         // Valid input: the same as the strict conversion, and back byte for byte.
-        FUZZ_CHECK(utf8 == *strict);
+        if (!HoldsRemappedPrivateUse(utf8))
+            FUZZ_CHECK(utf8 == *strict);
         FUZZ_CHECK(platform::Utf8ToGbk(utf8) == gbk);
-    } else {
+    } else if (!HoldsRemappedPrivateUse(utf8)) {
         FUZZ_CHECK(Count(utf8, kReplacementCharacter) >= 1);
         FUZZ_CHECK(Count(utf8, kReplacementCharacter) <= gbk.size());
     }
@@ -105,13 +125,18 @@ void CheckGbkToUtf8(std::string_view gbk)
 void CheckUtf8ToGbk(std::string_view utf8)
 {
     const std::string gbk = platform::Utf8ToGbk(utf8);
-    // Always valid GB18030.
-    const auto back = Strict("UTF-8", "GB18030", gbk);
-    FUZZ_CHECK(back.has_value());
-    FUZZ_CHECK(platform::GbkToUtf8(gbk) == *back);
+    // Always readable back, as valid UTF-8.
+    const std::string readBack = platform::GbkToUtf8(gbk);
+    FUZZ_CHECK(IsValidUtf8(readBack));
+    if (!HoldsRemappedPrivateUse(readBack)) {
+        // Valid GB18030 by the strict conversion as well.
+        const auto back = Strict("UTF-8", "GB18030", gbk);
+        FUZZ_CHECK(back.has_value());
+        FUZZ_CHECK(readBack == *back);
+    }
     if (IsValidUtf8(utf8)) {
         // Every character survives, those beyond GBK in their four-byte form.
-        FUZZ_CHECK(*back == utf8);
+        FUZZ_CHECK(readBack == utf8);
     } else {
         // Each offending byte is one '?'; the rest still converts.
         FUZZ_CHECK(Count(gbk, "?") > Count(utf8, "?"));

@@ -32,7 +32,11 @@ double Luminance(QColor colour)
 
 double Contrast(QColor first, QColor second)
 {
-    const auto [darker, lighter] = std::minmax(Luminance(first), Luminance(second));
+    // By value: minmax of two temporaries would hand back references to them.
+    const double one = Luminance(first);
+    const double other = Luminance(second);
+    const double darker = std::min(one, other);
+    const double lighter = std::max(one, other);
     return (lighter + 0.05) / (darker + 0.05);
 }
 
