@@ -68,7 +68,7 @@ QMargins TopLevelWindow::CurrentFrameMargins() const
     return window && isVisible() ? window->frameMargins() : m_appliedMargins;
 }
 
-void TopLevelWindow::FollowFrameChange(const QMargins& margins)
+bool TopLevelWindow::FollowFrameChange(const QMargins& margins)
 {
     // When the window manager goes away, the window system leaves the client area where it was
     // and the window's place becomes that of its client area. When a window manager frames the
@@ -77,18 +77,21 @@ void TopLevelWindow::FollowFrameChange(const QMargins& margins)
     if (!m_appliedMargins.isNull() && margins.isNull()) {
         m_framePosition += QPoint(m_appliedMargins.left(), m_appliedMargins.top());
         m_lostMargins = m_appliedMargins;
-    } else if (m_appliedMargins.isNull() && !margins.isNull() && !m_lostMargins.isNull()) {
+        return true;
+    }
+    if (m_appliedMargins.isNull() && !margins.isNull() && !m_lostMargins.isNull()) {
         m_framePosition -= QPoint(m_lostMargins.left(), m_lostMargins.top());
         m_lostMargins = QMargins();
+        return true;
     }
+    return false;
 }
 
 void TopLevelWindow::ApplyGeometry()
 {
     const QMargins margins = CurrentFrameMargins();
-    const bool frameChanged = isVisible() && margins != m_appliedMargins;
-    if (frameChanged)
-        FollowFrameChange(margins);
+    const bool managerChanged
+        = isVisible() && margins != m_appliedMargins && FollowFrameChange(margins);
     m_appliedMargins = margins;
     const QSize client(m_outerSize.width() - m_appliedMargins.left() - m_appliedMargins.right(),
         m_outerSize.height() - m_appliedMargins.top() - m_appliedMargins.bottom());
@@ -105,20 +108,23 @@ void TopLevelWindow::ApplyGeometry()
         window->setFramePosition(m_framePosition);
         return;
     }
-    m_recentlyAsked[m_nextAsked] = m_framePosition;
+    const QRect asked(m_framePosition + QPoint(margins.left(), margins.top()), size());
+    m_recentlyAsked[m_nextAsked] = asked.topLeft();
     m_nextAsked = (m_nextAsked + 1) % m_recentlyAsked.size();
-    if (window && (frameChanged || m_movePending)) {
-        // Right after the frame changed, the widget still places its client area by the old
-        // frame, so the native window, which knows the new one, is asked instead. Its answer
-        // comes as a report of the window system; until that report, what comes in are places
-        // from before the change, not moves of the user.
-        m_movePending = frameGeometry().topLeft() != m_framePosition;
-        window->setFramePosition(m_framePosition);
+    if (window && (managerChanged || m_movePending)) {
+        // After the window manager went or came, its own placing may still be to come, and a
+        // widget move would go by the margins the widget learnt from the last report, placing
+        // the client area where the old frame had it. The native window is asked for the client
+        // area worked out from the margins just read, so that the window system's report of the
+        // place asked for, which ends the wait, comes as an event. Until that report no report
+        // is a move of the user.
+        m_movePending = geometry().topLeft() != asked.topLeft();
+        window->setGeometry(asked);
         return;
     }
-    // A widget move reports the new place at once, before the window system has done it; that
-    // report confirms nothing, and the window system's own report of the same place brings no
-    // event at all. What the window system reports afterwards may be an older place asked for
+    // A widget takes the new place at once and reports it before the window system has done it;
+    // that report confirms nothing, and the window system's own report of the same place brings
+    // no event at all. What the window system reports afterwards may be an older place asked for
     // a moment ago, which the list of recent requests tells apart from a move of the user.
     m_applying = true;
     move(m_framePosition);
@@ -157,19 +163,19 @@ void TopLevelWindow::moveEvent(QMoveEvent* event)
         ApplyGeometry();
         return;
     }
-    const QPoint actual = frameGeometry().topLeft();
+    const QPoint client = geometry().topLeft();
     if (m_movePending) {
-        // Until the place asked for after a frame change is reported, every other report is an
-        // older place or the window manager's doing before it saw the request.
-        if (actual == m_framePosition)
+        // Until the place asked for after a change of frame is reported, every other report is
+        // an older place or the window manager's doing before it saw the request.
+        if (client == m_framePosition + QPoint(m_appliedMargins.left(), m_appliedMargins.top()))
             m_movePending = false;
         return;
     }
     // A late report of a place asked for a moment ago is stale too (a window manager may send
     // one after a later move is done). Anything else was moved by the user or the window
     // manager: from now on the window system's place is the place.
-    if (!AskedRecently(actual))
-        m_framePosition = actual;
+    if (!AskedRecently(client))
+        m_framePosition = client - QPoint(m_appliedMargins.left(), m_appliedMargins.top());
 }
 
 void TopLevelWindow::showEvent(QShowEvent* event)

@@ -42,7 +42,7 @@ private:
     static Qt::WindowFlags FlagsFor(const WindowStyle& style);
     QMargins CurrentFrameMargins() const;
     void ApplyGeometry();
-    void FollowFrameChange(const QMargins& margins);
+    bool FollowFrameChange(const QMargins& margins);
     bool AskedRecently(const QPoint& position) const;
 
     WindowStyle m_style;
