@@ -17,8 +17,9 @@ namespace platform::detail {
 // asked for. The frame's size is known only after the window manager has framed the window, so
 // the client size and place are corrected whenever the frame margins change.
 //
-// The place reported to callers is the one last asked for until the window system confirms it,
-// so that a series of relative moves never builds on a stale position. When the window manager
+// The place reported to callers is the one last asked for, until the window system reports a
+// place of its own choosing (a move by the user), so that a series of relative moves never builds
+// on a stale report of an earlier place, however late it comes. When the window manager
 // goes away or a new one takes over, the window keeps its place rather than following where the
 // frame change left it.
 class TopLevelWindow : public QWidget
@@ -50,6 +51,7 @@ private:
     QSize m_outerSize;
     QMargins m_appliedMargins;
     QMargins m_lostMargins;
+    // The client-area places asked for last: a report of one of them is an echo, not a move.
     std::array<QPoint, 8> m_recentlyAsked {};
     std::size_t m_nextAsked = 0;
     bool m_movePending = false;
