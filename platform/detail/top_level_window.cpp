@@ -111,7 +111,15 @@ void TopLevelWindow::ApplyGeometry()
     const QRect asked(m_framePosition + QPoint(margins.left(), margins.top()), size());
     m_recentlyAsked[m_nextAsked] = asked.topLeft();
     m_nextAsked = (m_nextAsked + 1) % m_recentlyAsked.size();
-    if (window && (managerChanged || m_movePending)) {
+    // The widget learns the new frame from a later report only; until then it would misplace
+    // the client area on a move.
+    if (managerChanged)
+        m_untilWidgetKnowsFrame = true;
+    else if (m_untilWidgetKnowsFrame
+        && geometry().topLeft() - frameGeometry().topLeft()
+            == QPoint(margins.left(), margins.top()))
+        m_untilWidgetKnowsFrame = false;
+    if (window && (m_untilWidgetKnowsFrame || m_movePending)) {
         // After the window manager went or came, its own placing may still be to come, and a
         // widget move would go by the margins the widget learnt from the last report, placing
         // the client area where the old frame had it. The native window is asked for the client

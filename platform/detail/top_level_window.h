@@ -56,6 +56,7 @@ private:
     std::size_t m_nextAsked = 0;
     bool m_movePending = false;
     bool m_applying = false;
+    bool m_untilWidgetKnowsFrame = false;
     int m_frameWatchTimer = 0;
     int m_frameWatchTicks = 0;
 };
