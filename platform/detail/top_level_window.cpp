@@ -1,10 +1,11 @@
 // The top-level window widget: an exact outer rectangle whatever frame the window manager adds.
 #include "platform/detail/top_level_window.h"
 
-#include "platform/clock.h"
 #include "platform/detail/dialog_font.h"
 #include "platform/detail/frame_hooks.h"
 #include "platform/detail/registry.h"
+
+#include <algorithm>
 
 #include <QCloseEvent>
 #include <QWindow>
@@ -12,8 +13,6 @@
 namespace platform::detail {
 
 namespace {
-// How long an unconfirmed move is trusted over what the window system reports.
-constexpr std::uint32_t kMoveConfirmationMilliseconds = 1000;
 // How long after showing the frame margins are watched for the window manager's frame.
 constexpr int kFrameWatchIntervalMilliseconds = 20;
 constexpr int kFrameWatchTicks = 150;
@@ -31,6 +30,7 @@ TopLevelWindow::TopLevelWindow(const Rect& outer, const WindowStyle& style)
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     setFont(DialogFont());
+    m_recentlyAsked.fill(m_framePosition);
     create();
     ApplyGeometry();
 }
@@ -68,18 +68,37 @@ QMargins TopLevelWindow::CurrentFrameMargins() const
     return window && isVisible() ? window->frameMargins() : m_appliedMargins;
 }
 
+bool TopLevelWindow::FollowFrameChange(const QMargins& margins)
+{
+    // When the window manager goes away, the window system leaves the client area where it was
+    // and the window's place becomes that of its client area. When a window manager frames the
+    // window again, it goes back to where its frame was, as the program last put it; the new
+    // manager's own first placement of the frame is not a place anybody asked for.
+    if (!m_appliedMargins.isNull() && margins.isNull()) {
+        m_framePosition += QPoint(m_appliedMargins.left(), m_appliedMargins.top());
+        m_lostMargins = m_appliedMargins;
+        return true;
+    }
+    if (m_appliedMargins.isNull() && !margins.isNull() && !m_lostMargins.isNull()) {
+        m_framePosition -= QPoint(m_lostMargins.left(), m_lostMargins.top());
+        m_lostMargins = QMargins();
+        return true;
+    }
+    return false;
+}
+
 void TopLevelWindow::ApplyGeometry()
 {
-    m_appliedMargins = CurrentFrameMargins();
+    const QMargins margins = CurrentFrameMargins();
+    const bool managerChanged
+        = isVisible() && margins != m_appliedMargins && FollowFrameChange(margins);
+    m_appliedMargins = margins;
     const QSize client(m_outerSize.width() - m_appliedMargins.left() - m_appliedMargins.right(),
         m_outerSize.height() - m_appliedMargins.top() - m_appliedMargins.bottom());
     setFixedSize(client.expandedTo(QSize(1, 1)));
-    m_movePending = true;
-    m_moveAskedAt = TickCount();
     // The place is that of the outer frame. Before the window is shown the frame's size is not
     // known; asking the native window for a frame position then tells the window manager to place
-    // the frame there when it maps the window. Once shown, a widget move places the frame too and
-    // takes effect in the widget at once.
+    // the frame there when it maps the window.
     QWindow* window = windowHandle();
     if (window && !isVisible()) {
         // A frame position given to the native window takes the native geometry as it stands,
@@ -87,9 +106,43 @@ void TopLevelWindow::ApplyGeometry()
         // a window manager nobody would correct it later.
         window->resize(size());
         window->setFramePosition(m_framePosition);
-    } else {
-        move(m_framePosition);
+        return;
     }
+    const QRect asked(m_framePosition + QPoint(margins.left(), margins.top()), size());
+    m_recentlyAsked[m_nextAsked] = asked.topLeft();
+    m_nextAsked = (m_nextAsked + 1) % m_recentlyAsked.size();
+    // The widget learns the new frame from a later report only; until then it would misplace
+    // the client area on a move.
+    if (managerChanged)
+        m_untilWidgetKnowsFrame = true;
+    else if (m_untilWidgetKnowsFrame
+        && geometry().topLeft() - frameGeometry().topLeft()
+            == QPoint(margins.left(), margins.top()))
+        m_untilWidgetKnowsFrame = false;
+    if (window && (m_untilWidgetKnowsFrame || m_movePending)) {
+        // After the window manager went or came, its own placing may still be to come, and a
+        // widget move would go by the margins the widget learnt from the last report, placing
+        // the client area where the old frame had it. The native window is asked for the client
+        // area worked out from the margins just read, so that the window system's report of the
+        // place asked for, which ends the wait, comes as an event. Until that report no report
+        // is a move of the user.
+        m_movePending = geometry().topLeft() != asked.topLeft();
+        window->setGeometry(asked);
+        return;
+    }
+    // A widget takes the new place at once and reports it before the window system has done it;
+    // that report confirms nothing, and the window system's own report of the same place brings
+    // no event at all. What the window system reports afterwards may be an older place asked for
+    // a moment ago, which the list of recent requests tells apart from a move of the user.
+    m_applying = true;
+    move(m_framePosition);
+    m_applying = false;
+}
+
+bool TopLevelWindow::AskedRecently(const QPoint& position) const
+{
+    return std::find(m_recentlyAsked.begin(), m_recentlyAsked.end(), position)
+        != m_recentlyAsked.end();
 }
 
 void TopLevelWindow::SetOuterRect(const Rect& outer)
@@ -101,30 +154,36 @@ void TopLevelWindow::SetOuterRect(const Rect& outer)
 
 Rect TopLevelWindow::OuterRect() const
 {
-    QPoint position = m_framePosition;
-    const bool trustRequest = !isVisible()
-        || (m_movePending && TickCount() - m_moveAskedAt < kMoveConfirmationMilliseconds);
-    if (!trustRequest)
-        position = frameGeometry().topLeft();
-    return Rect { position.x(), position.y(), position.x() + m_outerSize.width(),
-        position.y() + m_outerSize.height() };
+    // The place last asked for or last chosen by the window system, never a report that may be
+    // older than the request: there is no time after which an unconfirmed request gives way.
+    return Rect { m_framePosition.x(), m_framePosition.y(),
+        m_framePosition.x() + m_outerSize.width(), m_framePosition.y() + m_outerSize.height() };
 }
 
 void TopLevelWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (!isVisible())
+    if (!isVisible() || m_applying)
         return;
-    const QPoint actual = frameGeometry().topLeft();
-    if (m_movePending) {
-        if (actual == m_framePosition
-            || TickCount() - m_moveAskedAt >= kMoveConfirmationMilliseconds)
-            m_movePending = false;
-        else
-            return;
+    // A report that comes with other frame margins is the window manager going or coming, not a
+    // move of the window: put the window back in its place under the new frame.
+    if (CurrentFrameMargins() != m_appliedMargins) {
+        ApplyGeometry();
+        return;
     }
-    // Confirmed, or moved by the user: from now on the window system's place is the place.
-    m_framePosition = actual;
+    const QPoint client = geometry().topLeft();
+    if (m_movePending) {
+        // Until the place asked for after a change of frame is reported, every other report is
+        // an older place or the window manager's doing before it saw the request.
+        if (client == m_framePosition + QPoint(m_appliedMargins.left(), m_appliedMargins.top()))
+            m_movePending = false;
+        return;
+    }
+    // A late report of a place asked for a moment ago is stale too (a window manager may send
+    // one after a later move is done). Anything else was moved by the user or the window
+    // manager: from now on the window system's place is the place.
+    if (!AskedRecently(client))
+        m_framePosition = client - QPoint(m_appliedMargins.left(), m_appliedMargins.top());
 }
 
 void TopLevelWindow::showEvent(QShowEvent* event)

@@ -4,7 +4,11 @@
 #include "platform/native_handle.h"
 #include "platform/window.h"
 
+#include <array>
+#include <cstddef>
+
 #include <QMargins>
+#include <QPoint>
 #include <QWidget>
 
 namespace platform::detail {
@@ -13,8 +17,11 @@ namespace platform::detail {
 // asked for. The frame's size is known only after the window manager has framed the window, so
 // the client size and place are corrected whenever the frame margins change.
 //
-// The place reported to callers is the one last asked for until the window system confirms it,
-// so that a series of relative moves never builds on a stale position.
+// The place reported to callers is the one last asked for, until the window system reports a
+// place of its own choosing (a move by the user), so that a series of relative moves never builds
+// on a stale report of an earlier place, however late it comes. When the window manager
+// goes away or a new one takes over, the window keeps its place rather than following where the
+// frame change left it.
 class TopLevelWindow : public QWidget
 {
 public:
@@ -36,13 +43,20 @@ private:
     static Qt::WindowFlags FlagsFor(const WindowStyle& style);
     QMargins CurrentFrameMargins() const;
     void ApplyGeometry();
+    bool FollowFrameChange(const QMargins& margins);
+    bool AskedRecently(const QPoint& position) const;
 
     WindowStyle m_style;
     QPoint m_framePosition;
     QSize m_outerSize;
     QMargins m_appliedMargins;
+    QMargins m_lostMargins;
+    // The client-area places asked for last: a report of one of them is an echo, not a move.
+    std::array<QPoint, 8> m_recentlyAsked {};
+    std::size_t m_nextAsked = 0;
     bool m_movePending = false;
-    std::uint32_t m_moveAskedAt = 0;
+    bool m_applying = false;
+    bool m_untilWidgetKnowsFrame = false;
     int m_frameWatchTimer = 0;
     int m_frameWatchTicks = 0;
 };
