@@ -6,6 +6,7 @@
 #include "platform/application_id.h"
 #include "platform/detail/accessibility.h"
 #include "platform/detail/deferred_deletion.h"
+#include "platform/detail/display_loss.h"
 #include "platform/detail/input.h"
 #include "platform/detail/termination_signals.h"
 #include "platform/detail/toolkit_translation.h"
@@ -136,6 +137,7 @@ void StartApplication(int& argc, char** argv)
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     g_application->setWindowIcon(ProgramIcon());
     detail::HandleTerminationSignals();
+    detail::EndInOneLineWhenTheDisplayGoes();
 }
 
 bool IsApplicationStarted()
