@@ -9,6 +9,7 @@
 #include "platform/window.h"
 #include "services/properties.h"
 #include "tests/support/gbk_literal.h"
+#include "tests/support/qt_input.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -32,11 +33,7 @@ using chat::标签1;
 using chat::编辑框1;
 using chat::编辑框2;
 
-QWidget* WidgetOf(app::ControlRef control)
-{
-    const app::ControlEntry* entry = app::FindControl(control);
-    return entry ? platform::detail::WidgetOf(entry->native) : nullptr;
-}
+using support::WidgetOf;
 
 QAccessibleInterface* AccessibleOf(app::ControlRef control)
 {

@@ -16,6 +16,7 @@
 #include "services/properties.h"
 #include "services/to_text.h"
 #include "tests/support/gbk_literal.h"
+#include "tests/support/qt_input.h"
 #include "tests/support/queued_input.h"
 
 #include <algorithm>
@@ -50,13 +51,7 @@ using chat::按钮3;
 using chat::编辑框1;
 using chat::编辑框2;
 
-// The widget behind a control right now; the history box is a different widget once it has
-// turned multi-line, so callers look it up again after every action.
-QWidget* WidgetOf(app::ControlRef control)
-{
-    const app::ControlEntry* entry = app::FindControl(control);
-    return entry ? platform::detail::WidgetOf(entry->native) : nullptr;
-}
+using support::WidgetOf;
 
 std::string Content(app::ControlRef editBox)
 {

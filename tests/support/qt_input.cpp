@@ -22,6 +22,12 @@ QWidget* WidgetOf(platform::NativeHandle handle)
     return platform::detail::WidgetOf(handle);
 }
 
+QWidget* WidgetOf(app::ControlRef control)
+{
+    const app::ControlEntry* entry = app::FindControl(control);
+    return entry ? platform::detail::WidgetOf(entry->native) : nullptr;
+}
+
 platform::NativeHandle UnitNative(std::size_t unit, std::uint32_t windowNumber)
 {
     app::LoadedWindow* window = app::FindLoadedWindow(windowNumber);

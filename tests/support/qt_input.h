@@ -2,6 +2,7 @@
 // report's message box, which tests close by program.
 #pragma once
 
+#include "app/definition.h"
 #include "platform/native_handle.h"
 #include "tests/support/test_definitions.h"
 
@@ -18,6 +19,9 @@ namespace support {
 
 // The widget of a handle, or nullptr when the handle names no window any more.
 QWidget* WidgetOf(platform::NativeHandle handle);
+// The widget behind a control right now, or nullptr; the history box is a different widget once
+// it has turned multi-line, so callers look it up again after every action.
+QWidget* WidgetOf(app::ControlRef control);
 // The native handle of a unit of a loaded window (none before it is built or after it is gone).
 platform::NativeHandle UnitNative(std::size_t unit, std::uint32_t windowNumber = kTestWindowNumber);
 QWidget* UnitWidget(std::size_t unit, std::uint32_t windowNumber = kTestWindowNumber);
