@@ -38,6 +38,8 @@ test_packages=(
     # The end-to-end tests of desktop settings: a font and colour scheme through the qt6ct
     # platform theme, and Chinese typed through fcitx5's pinyin on a private session bus.
     qt6ct fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 dbus
+    # Those tests crop regions out of their screenshots to measure contrast and compare pixels.
+    imagemagick
     # The sanitized build and the fuzz targets (libFuzzer comes with clang's runtime libraries).
     clang-14 libclang-rt-14-dev
 )
