@@ -8,6 +8,7 @@
 #include "platform/detail/registry.h"
 #include "platform/window.h"
 #include "services/properties.h"
+#include "tests/support/chat_window.h"
 #include "tests/support/gbk_literal.h"
 #include "tests/support/qt_input.h"
 
@@ -41,17 +42,8 @@ QAccessibleInterface* AccessibleOf(app::ControlRef control)
     return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
 }
 
-class ChatWindowAccessibility : public testing::Test
+class ChatWindowAccessibility : public support::ChatWindowTest
 {
-protected:
-    void SetUp() override
-    {
-        app::InitFrame(chat::ChatWindowDefinitions());
-        app::LoadWindow(chat::kChatWindowNumber);
-        QWidget* window = WidgetOf(kChatWindow);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 5000));
-    }
 };
 
 struct AccessibleRow

@@ -15,6 +15,7 @@
 #include "services/edit_and_focus.h"
 #include "services/properties.h"
 #include "services/to_text.h"
+#include "tests/support/chat_window.h"
 #include "tests/support/gbk_literal.h"
 #include "tests/support/qt_input.h"
 #include "tests/support/queued_input.h"
@@ -239,17 +240,8 @@ private:
 };
 
 // The chat window as the program builds it.
-class ChatWindow : public testing::Test
+class ChatWindow : public support::ChatWindowTest
 {
-protected:
-    void SetUp() override
-    {
-        app::InitFrame(chat::ChatWindowDefinitions());
-        app::LoadWindow(chat::kChatWindowNumber);
-        QWidget* window = WidgetOf(kChatWindow);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 5000));
-    }
 };
 
 TEST_F(ChatWindow, OpensTitledSkinnedWithTheFocusInTheInputAndASingleLineHistory)

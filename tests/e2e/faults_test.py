@@ -15,6 +15,7 @@ from harness import (
     check,
     check_equal,
     run_tests,
+    starts_itself,
     wait_for,
 )
 
@@ -155,7 +156,10 @@ def test_pasted_private_use_characters_nul_and_lone_carriage_returns_are_kept(se
 # -- the window's life ------------------------------------------------------------------------
 
 
+@starts_itself
 def test_the_window_keeps_its_size_without_a_window_manager(session):
+    session.start_display(window_manager=False)
+    session.start()
     # Without a frame the outer size is the window's own.
     def size():
         return tuple(session.x.get_geometry(session.window)[2:4])
@@ -163,9 +167,6 @@ def test_the_window_keeps_its_size_without_a_window_manager(session):
     wait_for(lambda: size() == WINDOW_OUTER_SIZE or None, f"the size {WINDOW_OUTER_SIZE} (now {size()})", timeout=5)
     session.screenshot("without-window-manager")
     check_equal(size(), WINDOW_OUTER_SIZE, "the window's size once settled")
-
-
-test_the_window_keeps_its_size_without_a_window_manager.window_manager = False
 
 
 def test_a_window_closed_by_another_client_ends_the_program_with_zero(session):

@@ -115,11 +115,10 @@ def _stop(process, grace=5.0):
 class Session:
     """One private X server with openbox and, once started, the program under test."""
 
-    def __init__(self, binary, artifacts, program_env=None, window_manager=True):
+    def __init__(self, binary, artifacts, program_env=None):
         self.binary = os.path.abspath(binary)
         # Variables for the program alone, not for the X server or the window manager.
         self.program_env = dict(program_env or {})
-        self.window_manager = window_manager
         self.artifacts = os.path.abspath(artifacts)
         os.makedirs(self.artifacts, exist_ok=True)
         self._runtime_dir = tempfile.mkdtemp(prefix="hehe-e2e-")
@@ -175,11 +174,8 @@ class Session:
         self._helpers.append(process)
         return process
 
-    def start_display(self, window_manager=None):
-        """Starts the X server and, unless window_manager (by default the session's own
-        setting) is False, openbox on it."""
-        if window_manager is None:
-            window_manager = self.window_manager
+    def start_display(self, window_manager=True):
+        """Starts the X server and, unless window_manager is False, openbox on it."""
         read_end, write_end = os.pipe()
         try:
             command = [
@@ -612,8 +608,7 @@ def run_tests(namespace, prepare=None):
     shutil.rmtree(artifacts, ignore_errors=True)
     print(f"artifacts: {artifacts}", flush=True)
     program_env = dict(item.split("=", 1) for item in options.program_env)
-    # A test that sets `window_manager = False` on its function runs on a display without one.
-    session = Session(options.binary, artifacts, program_env, getattr(function, "window_manager", True))
+    session = Session(options.binary, artifacts, program_env)
     try:
         if getattr(function, "starts_itself", False):
             function(session)
