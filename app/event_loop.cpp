@@ -24,14 +24,27 @@ void RunEventLoop()
             g_exitCode = platform::TakeQuitRequest();
             return;
         }
-        platform::WaitForMessages(std::numeric_limits<std::uint32_t>::max());
+        WaitForEvents(std::numeric_limits<std::uint32_t>::max());
     }
 }
 
+namespace {
+
+platform::UserInput UserInputNow()
+{
+    return IsUserInputHeld() ? platform::UserInput::keepWaiting : platform::UserInput::handle;
+}
+
+} // namespace
+
 void ProcessPendingEvents()
 {
-    platform::ProcessPendingMessages(
-        IsUserInputHeld() ? platform::UserInput::keepWaiting : platform::UserInput::handle);
+    platform::ProcessPendingMessages(UserInputNow());
+}
+
+void WaitForEvents(std::uint32_t timeoutMilliseconds)
+{
+    platform::WaitForMessages(timeoutMilliseconds, UserInputNow());
 }
 
 bool IsEventLoopRunning()

@@ -27,6 +27,11 @@ void RunEventLoop();
 // returns.
 void ProcessPendingEvents();
 
+// Sleeps until an event arrives or `timeoutMilliseconds` have passed, and handles what arrived,
+// pre-translation first; keeps user input waiting while it is held, as ProcessPendingEvents does.
+// Returns at once while the quit request is pending. May run other handlers before it returns.
+void WaitForEvents(std::uint32_t timeoutMilliseconds);
+
 bool IsEventLoopRunning();
 // The exit code of the quit request that ended the loop; 0 when it ended without one.
 std::int32_t EventLoopExitCode();

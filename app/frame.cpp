@@ -49,11 +49,9 @@ void InitFrame(std::span<const WindowDefinition> definitions)
 {
     g_userInterfaceThread = std::this_thread::get_id();
     // Relative paths are from the program's own directory, wherever it was started from.
-    const std::string programFile = platform::ProgramFilePath();
-    const std::size_t lastSlash = programFile.rfind('/');
-    if (lastSlash != std::string::npos)
-        platform::SetCurrentDirectory(
-            lastSlash == 0 ? std::string("/") : programFile.substr(0, lastSlash));
+    const std::string programDirectory = platform::ProgramDirectory();
+    if (!programDirectory.empty())
+        platform::SetCurrentDirectory(programDirectory);
     if (!LoadDefinitions(definitions))
         ReportFatalError(kDefinitionUnreadableMessage);
     ConnectToPlatform();

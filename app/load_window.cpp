@@ -217,8 +217,10 @@ void LoadWindow(std::uint32_t windowNumber)
 
     window = FindLoadedWindow(windowNumber);
     if (Exists(window->Self()) && window->Self().visible) {
-        // The control that the created handler gave the focus keeps it through the show.
-        const platform::NativeHandle chosen = platform::GetWindowFocus(window->Self().native);
+        // The control that the created handler gave the focus keeps it through the show: the
+        // window remembers it and gives it the focus when it is activated, and a focus that moved
+        // elsewhere in the window meanwhile goes back to it.
+        const platform::NativeHandle chosen = window->rememberedFocus;
         const auto placement = window->Self().SettingAs<Placement>(WindowProperty::placement);
         const platform::ShowMode mode = placement == Placement::minimized
             ? platform::ShowMode::minimized
@@ -231,8 +233,9 @@ void LoadWindow(std::uint32_t windowNumber)
             RaiseEvent(record);
         }
         window = FindLoadedWindow(windowNumber);
-        if (chosen != platform::NativeHandle::none && platform::IsWindow(chosen)
-            && platform::GetWindowFocus(window->Self().native) != chosen)
+        const platform::NativeHandle focus = platform::GetFocus();
+        if (chosen != platform::NativeHandle::none && platform::IsWindow(chosen) && focus != chosen
+            && FindEntryOfNative(*window, focus))
             platform::SetFocus(chosen);
     }
     window->loaded = true;

@@ -72,6 +72,9 @@ struct LoadedWindow
     // The list as it was before the window was built; put back when the window is destroyed.
     std::vector<ControlEntry> controlsAtCreation;
     bool loaded = false; // built completely
+    // The control that gets the focus when the window is next activated: the one focused when
+    // the window was left, or the one the program gave the focus while the window did not hold
+    // it (still hidden, or under a message box). None once activation has given it.
     platform::NativeHandle rememberedFocus = platform::NativeHandle::none;
 
     ControlEntry& Self() { return controls.front(); }

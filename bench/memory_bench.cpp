@@ -64,8 +64,8 @@ const QString& LargeMessage()
 
 std::string Gbk(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    return platform::Utf8ToGbk(std::string_view(utf8.constData(), utf8.size()));
+    return platform::Utf16ToGbk(std::u16string_view(
+        reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
 }
 
 // A timestamp of the length the send action writes.

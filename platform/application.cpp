@@ -95,6 +95,8 @@ QIcon ProgramIcon()
 }
 
 Application* g_application = nullptr;
+// The toolkit keeps a reference to the argument count for the life of the application object.
+int g_argumentCount = 0;
 
 // The X11 platform plugin aborts the process with a core dump and advice to reinstall when it
 // cannot reach the display. Asking the display first gives the user one line that says what is
@@ -124,12 +126,13 @@ void ExitUnlessDisplayReachable()
 
 } // namespace
 
-void StartApplication(int& argc, char** argv)
+void StartApplication(int argc, char** argv)
 {
     if (g_application)
         return;
     ExitUnlessDisplayReachable();
-    g_application = new Application(argc, argv);
+    g_argumentCount = argc;
+    g_application = new Application(g_argumentCount, argv);
     g_application->setQuitOnLastWindowClosed(false);
     detail::InstallToolkitTranslation();
     detail::InstallAccessibleInterfaces();
@@ -140,28 +143,16 @@ void StartApplication(int& argc, char** argv)
     detail::EndInOneLineWhenTheDisplayGoes();
 }
 
-bool IsApplicationStarted()
-{
-    return g_application != nullptr;
-}
-
-std::string ProgramFilePath()
+std::string ProgramDirectory()
 {
     std::error_code error;
     const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.string();
+    return error ? std::string() : path.parent_path().string();
 }
 
 bool SetCurrentDirectory(std::string_view path)
 {
     return chdir(std::string(path).c_str()) == 0;
-}
-
-std::string CurrentDirectory()
-{
-    std::error_code error;
-    const auto path = std::filesystem::current_path(error);
-    return error ? std::string() : path.string();
 }
 
 void ExitProcess(std::int32_t code)

@@ -1,8 +1,8 @@
-// The process around the windows: the application object, the program file, the current
+// The process around the windows: the application object, the program's directory, the current
 // directory and the exit.
 //
-// Provides: one application object per process, program file path, current directory, exit with
-// a code. Leaves out: command-line parsing (the program reads none).
+// Provides: one application object per process, the program file's directory, setting the
+// current directory, exit with a code. Leaves out: command-line parsing (the program reads none).
 #pragma once
 
 #include <cstdint>
@@ -11,18 +11,20 @@
 
 namespace platform {
 
-// Creates the application object once; later calls do nothing. Closing the last window does not
-// end anything by itself: the frame decides when to quit.
-void StartApplication(int& argc, char** argv);
-bool IsApplicationStarted();
+// Creates the application object once; later calls do nothing. The arguments are the process's
+// own, passed on for the window system's options; the backend keeps what it needs of them.
+// Closing the last window does not end anything by itself: the frame decides when to quit.
+void StartApplication(int argc, char** argv);
 
-// Full path of the running program file ("/usr/bin/x"), or empty when it cannot be found.
-std::string ProgramFilePath();
+// The folder that holds the running program file, in the platform's own path form, or empty when
+// it cannot be found.
+std::string ProgramDirectory();
+// Makes `path` (as ProgramDirectory gives it) the process's current directory; false when that
+// fails.
 bool SetCurrentDirectory(std::string_view path);
-std::string CurrentDirectory();
 
-// Flushes the standard streams and ends the process at once with `code`; the shell sees the low
-// eight bits (-1 as 255).
+// Flushes the standard streams and ends the process at once with `code`; a parent that reads the
+// exit status as an unsigned byte sees -1 as 255.
 [[noreturn]] void ExitProcess(std::int32_t code);
 
 } // namespace platform

@@ -12,7 +12,8 @@ namespace platform {
 // unsigned difference of two counts.
 std::uint32_t TickCount();
 
-// Adds `offset` to every later TickCount(), so that tests can put the wrap where they want it.
+// For tests: adds `offset` to every later TickCount(), so that a test can put the wrap where it
+// wants it.
 void ShiftTickCount(std::uint32_t offset);
 
 // Blocks the thread without handling anything.

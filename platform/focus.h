@@ -1,4 +1,8 @@
 // Keyboard focus among this layer's windows and controls.
+//
+// Provides: the window or control that has the keyboard focus, giving it the focus, and the
+// control a window last had focused. Leaves out: a memory of the control to focus when a hidden
+// or inactive window is activated; the frame keeps that itself and gives the focus on activation.
 #pragma once
 
 #include "platform/native_handle.h"
@@ -7,9 +11,11 @@ namespace platform {
 
 // The window or control that has the keyboard focus, or none when it is elsewhere.
 NativeHandle GetFocus();
+// Gives the window or control the keyboard focus. For a control of a window that is hidden or not
+// active, whether it takes the focus before the window is activated is the backend's own.
 void SetFocus(NativeHandle handle);
-// The control inside `window` that has the focus or last had it while the window was active, or
-// none.
+// The control inside `window` that has the focus, or had it last while the window was active; none
+// when no control had it.
 NativeHandle GetWindowFocus(NativeHandle window);
 
 } // namespace platform

@@ -4,12 +4,19 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 
 namespace platform {
 
 namespace {
+
+// UTF-16 is handed to iconv as the bytes it has in memory.
+static_assert(std::endian::native == std::endian::little);
+constexpr const char* kUtf16 = "UTF-16LE";
+constexpr std::size_t kUtf16Unit = sizeof(char16_t);
 
 // glibc reads the GBK codes that once stood for these private-use characters as the characters
 // the standard has since given them (A6D9 is U+FE10 now, FE51 is U+20087), and has no code left
@@ -67,14 +74,15 @@ const PrivateUseCode* FindByCodePoint(char32_t codePoint)
     return nullptr;
 }
 
-// Writes what iconv could not: returns how many input bytes it took, or 0 to leave the byte to
+// Writes what iconv could not: returns how many input bytes it took, or 0 to leave the input to
 // the replacement.
 using Fallback = std::size_t (*)(std::string_view rest, std::string& output);
 
-// Converts with one descriptor per call; a bad byte that the fallback does not take is replaced
-// and skipped, so conversion always finishes.
-void Convert(const char* to, const char* from, std::string_view input, std::string_view replacement,
-    Fallback fallback, std::string& output)
+// Converts with one descriptor per call. A sequence iconv cannot convert that the fallback does
+// not take is replaced, and one input unit of `unitSize` bytes skipped, so conversion always
+// finishes.
+void Convert(const char* to, const char* from, std::string_view input, std::size_t unitSize,
+    std::string_view replacement, Fallback fallback, std::string& output)
 {
     if (input.empty())
         return;
@@ -103,7 +111,7 @@ void Convert(const char* to, const char* from, std::string_view input, std::stri
         std::size_t taken = fallback ? fallback(std::string_view(in, inLeft), output) : 0;
         if (taken == 0) {
             output.append(replacement);
-            taken = 1;
+            taken = std::min(unitSize, inLeft);
         }
         in += taken;
         inLeft -= taken;
@@ -115,28 +123,22 @@ void Convert(const char* to, const char* from, std::string_view input, std::stri
     output.resize(written);
 }
 
-void AppendUtf8(char32_t codePoint, std::string& output)
+void AppendUtf16(char16_t unit, std::string& output)
 {
-    // Only private-use characters of the basic plane come here: three bytes.
-    output.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-    output.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-    output.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    output.push_back(static_cast<char>(unit & 0xFF));
+    output.push_back(static_cast<char>(unit >> 8));
 }
 
 std::size_t PrivateUseToGbk(std::string_view rest, std::string& output)
 {
-    if (rest.size() < 3)
+    if (rest.size() < kUtf16Unit)
         return 0;
     const auto byte = [&](std::size_t index) { return static_cast<unsigned char>(rest[index]); };
-    if ((byte(0) & 0xF0) != 0xE0 || (byte(1) & 0xC0) != 0x80 || (byte(2) & 0xC0) != 0x80)
-        return 0;
-    const char32_t codePoint
-        = ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-    const PrivateUseCode* code = FindByCodePoint(codePoint);
+    const PrivateUseCode* code = FindByCodePoint(static_cast<char32_t>(byte(0) | byte(1) << 8));
     if (!code)
         return 0;
     output.append(reinterpret_cast<const char*>(code->bytes.data()), 4);
-    return 3;
+    return kUtf16Unit;
 }
 
 // The length of the GB18030 sequence that starts at `at`, as its first two bytes tell: four when
@@ -150,13 +152,22 @@ std::size_t SequenceLength(std::string_view gbk, std::size_t at)
     return second >= 0x30 && second <= 0x39 ? 4 : 2;
 }
 
+std::u16string FromBytes(const std::string& bytes)
+{
+    std::u16string text(bytes.size() / kUtf16Unit, u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * kUtf16Unit);
+    return text;
+}
+
 } // namespace
 
-std::string GbkToUtf8(std::string_view gbk)
+std::u16string GbkToUtf16(std::string_view gbk)
 {
+    // The replacement character U+FFFD, as UTF-16LE bytes.
+    constexpr std::string_view kReplacement = "\xfd\xff";
     // Some of the private-use codes are codes that iconv reads as another character, so they
     // are taken out before iconv sees them.
-    std::string output;
+    std::string bytes;
     std::size_t pieceStart = 0;
     std::size_t at = 0;
     while (at < gbk.size()) {
@@ -167,21 +178,23 @@ std::string GbkToUtf8(std::string_view gbk)
             at += length;
             continue;
         }
-        Convert("UTF-8", "GB18030", gbk.substr(pieceStart, at - pieceStart), "\xef\xbf\xbd",
-            nullptr, output);
-        AppendUtf8(code->codePoint, output);
+        Convert(kUtf16, "GB18030", gbk.substr(pieceStart, at - pieceStart), 1, kReplacement,
+            nullptr, bytes);
+        AppendUtf16(static_cast<char16_t>(code->codePoint), bytes);
         at += 4;
         pieceStart = at;
     }
-    Convert("UTF-8", "GB18030", gbk.substr(std::min(pieceStart, gbk.size())), "\xef\xbf\xbd",
-        nullptr, output);
-    return output;
+    Convert(kUtf16, "GB18030", gbk.substr(std::min(pieceStart, gbk.size())), 1, kReplacement,
+        nullptr, bytes);
+    return FromBytes(bytes);
 }
 
-std::string Utf8ToGbk(std::string_view utf8)
+std::string Utf16ToGbk(std::u16string_view text)
 {
     std::string output;
-    Convert("GB18030", "UTF-8", utf8, "?", &PrivateUseToGbk, output);
+    const std::string_view bytes(
+        reinterpret_cast<const char*>(text.data()), text.size() * kUtf16Unit);
+    Convert("GB18030", kUtf16, bytes, kUtf16Unit, "?", &PrivateUseToGbk, output);
     return output;
 }
 

@@ -18,14 +18,19 @@ namespace {
 bool g_quitRequested = false;
 std::int32_t g_quitExitCode = 0;
 
+QEventLoop::ProcessEventsFlags FlagsFor(UserInput input)
+{
+    return input == UserInput::keepWaiting
+        ? QEventLoop::AllEvents | QEventLoop::ExcludeUserInputEvents
+        : QEventLoop::AllEvents;
+}
+
 } // namespace
 
 void ProcessPendingMessages(UserInput input)
 {
     auto* dispatcher = QAbstractEventDispatcher::instance();
-    const QEventLoop::ProcessEventsFlags flags = input == UserInput::keepWaiting
-        ? QEventLoop::AllEvents | QEventLoop::ExcludeUserInputEvents
-        : QEventLoop::AllEvents;
+    const QEventLoop::ProcessEventsFlags flags = FlagsFor(input);
     // A pass that takes longer than a timer's interval finds that timer due again: the caret of
     // a box that holds megabytes blinks slower than its repaint takes. Passing on until nothing
     // is left would then never end, so the passes stop at a deadline.
@@ -41,7 +46,7 @@ void WakeUpQueue()
         dispatcher->wakeUp();
 }
 
-void WaitForMessages(std::uint32_t timeoutMilliseconds)
+void WaitForMessages(std::uint32_t timeoutMilliseconds, UserInput input)
 {
     auto* dispatcher = QAbstractEventDispatcher::instance();
     detail::EmptyGraveyardWhenIdle();
@@ -53,7 +58,7 @@ void WaitForMessages(std::uint32_t timeoutMilliseconds)
     wakeUp.setTimerType(Qt::PreciseTimer);
     if (timeoutMilliseconds != std::numeric_limits<std::uint32_t>::max())
         wakeUp.start(static_cast<int>(std::min<std::uint32_t>(timeoutMilliseconds, 0x7FFFFFFF)));
-    dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    dispatcher->processEvents(FlagsFor(input) | QEventLoop::WaitForMoreEvents);
     detail::EmptyGraveyardWhenIdle();
 }
 

@@ -26,8 +26,9 @@ inline constexpr int kPendingBudgetMilliseconds = 100;
 // included: that input arrived earlier and would otherwise wait for something new to arrive.
 void WakeUpQueue();
 // Blocks until an event arrives or `timeoutMilliseconds` have passed, whichever comes first, and
-// handles what arrived. Returns at once while a quit is requested. May run handlers.
-void WaitForMessages(std::uint32_t timeoutMilliseconds);
+// handles what arrived; with `keepWaiting`, keys and clicks stay queued as ProcessPendingMessages
+// keeps them. Returns at once while a quit is requested. May run handlers.
+void WaitForMessages(std::uint32_t timeoutMilliseconds, UserInput input = UserInput::handle);
 
 // The quit request stays pending until TakeQuitRequest; while it is pending nothing is handled.
 void PostQuitRequest(std::int32_t exitCode);

@@ -1,11 +1,11 @@
 // Windows and what every window or control shares: creation of the top-level window, showing,
 // placement, stacking, texts and destruction.
 //
-// Provides: a top-level window with a fixed dialog frame whose outer size (window-manager frame
-// included) is exactly the one asked for once the frame is known; show with or without
-// activation, minimised, maximised; hide; move; stacking among siblings; window text in GBK;
-// enabled state; close request; destroy, with "no longer a window" true at once.
-// Leaves out: resizable frames, menus, icons other than the program's own.
+// Provides: a top-level window with a fixed dialog frame whose outer size, frame and title bar
+// included, is exactly the one asked for; show with or without activation, minimised, maximised;
+// hide; move; stacking among siblings; window text in GBK; enabled state; close request; destroy,
+// with "no longer a window" true at once. Leaves out: resizable frames, menus, icons other than
+// the program's own.
 #pragma once
 
 #include "platform/native_handle.h"
@@ -53,14 +53,16 @@ void ShowWindow(NativeHandle handle, ShowMode mode);
 bool IsWindowVisible(NativeHandle handle);
 // Shown by its own state, whether or not its container is.
 bool HasVisibleStyle(NativeHandle handle);
+// For tests: whether the window is minimised.
 bool IsMinimized(NativeHandle window);
 // Restores a minimised window, or else brings it to the front and activates it.
 void RestoreOrActivate(NativeHandle window);
 
 // Asks the window to close, exactly as its close box does.
 void RequestClose(NativeHandle window);
-// Destroys the window or control and everything inside it. Handles are invalid at once; the
-// memory is freed later, so this is safe from inside the window's own event handling.
+// Destroys the window or control and everything inside it. Handles are invalid at once. Safe from
+// inside the window's own event handling: a handler that closes the window from one of its
+// controls' events returns normally.
 void DestroyWindow(NativeHandle handle);
 bool IsWindow(NativeHandle handle);
 // The window or control that holds `handle`, or none for a top-level window.

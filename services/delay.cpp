@@ -24,7 +24,7 @@ void WaitProcessingEvents(std::int32_t milliseconds)
         if (platform::IsQuitRequested())
             platform::SleepMilliseconds(remaining);
         else
-            platform::WaitForMessages(remaining);
+            app::WaitForEvents(remaining);
     }
 }
 

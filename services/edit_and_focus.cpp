@@ -30,12 +30,12 @@ bool ControlExists(app::ControlRef control)
 void FocusControl(app::ControlRef control)
 {
     const platform::NativeHandle native = ExistingNative(control);
-    // A window that is not active (a message box has just closed over it) gives the focus back to
-    // the control it remembered when it was left, as soon as it is active again; the control
-    // asked for now has to take that place, or the activation would undo this call.
+    // A window that does not hold the focus (it is still hidden, or a message box has just closed
+    // over it) gives the focus to the control it remembers as soon as it is activated; the control
+    // asked for now takes that place, or the activation would undo this call.
     app::LoadedWindow* window = app::FindLoadedWindow(control.window);
-    if (window && window->rememberedFocus != platform::NativeHandle::none
-        && native != window->Self().native)
+    if (window && native != window->Self().native
+        && !app::FindEntryOfNative(*window, platform::GetFocus()))
         window->rememberedFocus = native;
     platform::SetFocus(native);
 }

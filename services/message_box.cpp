@@ -22,8 +22,8 @@ platform::NativeHandle OwnerHandle(const MessageBoxOwner& owner)
         return loaded && app::Exists(loaded->Self()) ? loaded->Self().native
                                                      : platform::NativeHandle::none;
     }
-    if (const auto* handle = std::get_if<std::uint32_t>(&owner))
-        return static_cast<platform::NativeHandle>(*handle);
+    if (const auto* native = std::get_if<platform::NativeHandle>(&owner))
+        return *native;
     return platform::NativeHandle::none;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/definition.h"
+#include "platform/native_handle.h"
 #include "services/to_text.h"
 
 #include <cstdint>
@@ -19,8 +20,8 @@ inline constexpr std::int32_t kResultIgnore = 4;
 inline constexpr std::int32_t kResultYes = 5;
 inline constexpr std::int32_t kResultNo = 6;
 
-// The box's owner: none, a window of the program, or a native window handle.
-using MessageBoxOwner = std::variant<std::monostate, app::ControlRef, std::uint32_t>;
+// The box's owner: none, a window of the program, or a native window.
+using MessageBoxOwner = std::variant<std::monostate, app::ControlRef, platform::NativeHandle>;
 
 // Shows `message` (a text as it is, a number, logical or date-time through ToText, any other
 // kind as an empty text) in a box and waits until the user closes it. `style` holds the

@@ -7,15 +7,18 @@ namespace platform::detail {
 
 QString FromGbk(std::string_view gbk)
 {
-    const std::string utf8 = GbkToUtf8(gbk);
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const std::u16string text = GbkToUtf16(gbk);
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::string ToGbk(const QString& text)
 {
-    QByteArray utf8 = text.toUtf8();
-    utf8.replace('\0', QByteArray());
-    return Utf8ToGbk(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    if (text.contains(QChar::Null)) {
+        QString withoutNul = text;
+        return ToGbk(withoutNul.remove(QChar::Null));
+    }
+    return Utf16ToGbk(std::u16string_view(
+        reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
 }
 
 QString ToBoxLineBreaks(QString text)

@@ -6,7 +6,6 @@
 #include "app/frame.h"
 #include "app/loaded_windows.h"
 #include "chat/window_definition.h"
-#include "platform/application.h"
 #include "platform/focus.h"
 #include "tests/support/qt_input.h"
 #include "tests/support/test_definitions.h"
@@ -45,8 +44,8 @@ TEST(InitFrame, MakesTheProgramFilesDirectoryTheCurrentDirectory)
     app::InitFrame(support::Freeze(ChatShapedWindow()));
     // The test binary itself lies in the program file's directory.
     EXPECT_TRUE(std::filesystem::is_regular_file(program_invocation_short_name))
-        << platform::CurrentDirectory();
-    EXPECT_NE(platform::CurrentDirectory(), "/");
+        << std::filesystem::current_path();
+    EXPECT_NE(std::filesystem::current_path(), "/");
 }
 
 TEST(InitFrameDeathTest, AMalformedDefinitionEndsWithTheUnreadableDefinitionReport)

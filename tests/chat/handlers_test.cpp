@@ -544,7 +544,7 @@ TEST_F(ChatWindow, ASendDuringAShakeRunsInsideIt)
     const std::string history = Content(编辑框1);
     EXPECT_TRUE(history == Entry(earliest, "during") + kShakeNote
         || history == Entry(latest, "during") + kShakeNote)
-        << platform::GbkToUtf8(history);
+        << QString::fromStdU16String(platform::GbkToUtf16(history)).toStdString();
     EXPECT_EQ(WindowPosition(), start);
     EXPECT_EQ(Caption(), Gbk("发送成功！"));
     EXPECT_EQ(Content(编辑框2), "");

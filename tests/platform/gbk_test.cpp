@@ -1,5 +1,5 @@
 // The one text conversion of the program: every character must come back as it went in, and bad
-// bytes must neither crash nor stop the conversion.
+// input must neither crash nor stop the conversion.
 #include "platform/gbk.h"
 
 #include <cstdio>
@@ -9,25 +9,13 @@
 
 namespace {
 
-std::string Utf8(char32_t codePoint)
+std::u16string Utf16(char32_t codePoint)
 {
-    std::string out;
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    return out;
+    if (codePoint < 0x10000)
+        return std::u16string(1, static_cast<char16_t>(codePoint));
+    const char32_t offset = codePoint - 0x10000;
+    return { static_cast<char16_t>(0xD800 + (offset >> 10)),
+        static_cast<char16_t>(0xDC00 + (offset & 0x3FF)) };
 }
 
 bool IsSurrogate(char32_t codePoint)
@@ -40,8 +28,8 @@ std::vector<char32_t> FailingRoundTrips(const std::vector<char32_t>& codePoints)
 {
     std::vector<char32_t> failing;
     for (const char32_t codePoint : codePoints) {
-        const std::string text = Utf8(codePoint);
-        if (platform::GbkToUtf8(platform::Utf8ToGbk(text)) != text)
+        const std::u16string text = Utf16(codePoint);
+        if (platform::GbkToUtf16(platform::Utf16ToGbk(text)) != text)
             failing.push_back(codePoint);
     }
     return failing;
@@ -64,21 +52,21 @@ TEST(Gbk, ConvertsBothWays)
     {
         const char* name;
         std::string gbk;
-        std::string utf8;
+        std::u16string text;
     };
     const Row rows[] = {
-        { "empty", "", "" },
-        { "ASCII", "hello, 123", "hello, 123" },
-        { "Chinese", "\xba\xcc\xba\xcc\xa3\xba", "禾禾：" },
-        { "mixed with line breaks", "a\r\n\xc4\xe3\xba\xc3\r\n", "a\r\n你好\r\n" },
-        { "emoji, four bytes in GB18030", "\x94\x39\xfc\x36", "😀" },
-        { "a character GBK lacks in the BMP", "\x81\x30\x81\x30", "\xc2\x80" },
-        { "control characters pass", std::string("\x01\t\x1f", 3), std::string("\x01\t\x1f", 3) },
+        { "empty", "", u"" },
+        { "ASCII", "hello, 123", u"hello, 123" },
+        { "Chinese", "\xba\xcc\xba\xcc\xa3\xba", u"禾禾：" },
+        { "mixed with line breaks", "a\r\n\xc4\xe3\xba\xc3\r\n", u"a\r\n你好\r\n" },
+        { "emoji, four bytes in GB18030", "\x94\x39\xfc\x36", u"😀" },
+        { "a character GBK lacks in the BMP", "\x81\x30\x81\x30", u"\u0080" },
+        { "control characters pass", std::string("\x01\t\x1f", 3), u"\x01\t\x1f" },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(platform::GbkToUtf8(row.gbk), row.utf8);
-        EXPECT_EQ(platform::Utf8ToGbk(row.utf8), row.gbk);
+        EXPECT_EQ(platform::GbkToUtf16(row.gbk), row.text);
+        EXPECT_EQ(platform::Utf16ToGbk(row.text), row.gbk);
     }
 }
 
@@ -90,10 +78,10 @@ TEST(Gbk, EveryCharacterOfTheBasicPlaneComesBack)
             codePoints.push_back(codePoint);
     }
     // All in one text first, which is quick; one by one only to name the ones that fail.
-    std::string all;
+    std::u16string all;
     for (const char32_t codePoint : codePoints)
-        all += Utf8(codePoint);
-    if (platform::GbkToUtf8(platform::Utf8ToGbk(all)) == all)
+        all += Utf16(codePoint);
+    if (platform::GbkToUtf16(platform::Utf16ToGbk(all)) == all)
         return;
     const std::vector<char32_t> failing = FailingRoundTrips(codePoints);
     ADD_FAILURE() << failing.size() << " characters do not come back:" << Hex(failing);
@@ -117,20 +105,18 @@ TEST(Gbk, PrivateUseCharactersWhoseOldCodesWereReassignedKeepCodesOfTheirOwn)
     const char32_t reassigned[] = { 0xE78D, 0xE78E, 0xE78F, 0xE790, 0xE791, 0xE792, 0xE793, 0xE794,
         0xE795, 0xE796, 0xE816, 0xE817, 0xE818, 0xE81E, 0xE826, 0xE82B, 0xE82C, 0xE831, 0xE832,
         0xE83B, 0xE843, 0xE854, 0xE855, 0xE864 };
-    std::vector<std::string> codes;
     for (const char32_t codePoint : reassigned) {
-        const std::string gbk = platform::Utf8ToGbk(Utf8(codePoint));
+        const std::string gbk = platform::Utf16ToGbk(Utf16(codePoint));
         EXPECT_EQ(gbk.size(), 4u) << Hex({ codePoint });
-        EXPECT_EQ(platform::GbkToUtf8(gbk), Utf8(codePoint)) << Hex({ codePoint });
-        codes.push_back(gbk);
+        EXPECT_EQ(platform::GbkToUtf16(gbk), Utf16(codePoint)) << Hex({ codePoint });
     }
     // Amid other text, as a pasted message carries them.
-    const std::string message = "a" + Utf8(0xE78D) + Utf8(0xE816) + Utf8(0xE864) + "b";
-    EXPECT_EQ(platform::GbkToUtf8(platform::Utf8ToGbk(message)), message);
+    const std::u16string message = u"a" + Utf16(0xE78D) + Utf16(0xE816) + Utf16(0xE864) + u"b";
+    EXPECT_EQ(platform::GbkToUtf16(platform::Utf16ToGbk(message)), message);
     // The characters that now have the old two-byte codes keep them.
-    EXPECT_EQ(platform::Utf8ToGbk(Utf8(0xFE10)), "\xa6\xd9");
-    EXPECT_EQ(platform::Utf8ToGbk(Utf8(0x20087)), "\xfe\x51");
-    EXPECT_EQ(platform::GbkToUtf8("\xa6\xd9"), Utf8(0xFE10));
+    EXPECT_EQ(platform::Utf16ToGbk(Utf16(0xFE10)), "\xa6\xd9");
+    EXPECT_EQ(platform::Utf16ToGbk(Utf16(0x20087)), "\xfe\x51");
+    EXPECT_EQ(platform::GbkToUtf16("\xa6\xd9"), Utf16(0xFE10));
 }
 
 TEST(Gbk, EveryTwoByteCodeKeepsItsBytes)
@@ -141,84 +127,78 @@ TEST(Gbk, EveryTwoByteCodeKeepsItsBytes)
             if (trail == 0x7F)
                 continue;
             const std::string code { static_cast<char>(lead), static_cast<char>(trail) };
-            if (platform::Utf8ToGbk(platform::GbkToUtf8(code)) != code)
+            if (platform::Utf16ToGbk(platform::GbkToUtf16(code)) != code)
                 changed.push_back(code);
         }
     }
     EXPECT_TRUE(changed.empty()) << changed.size() << " two-byte codes change";
 }
 
-// Bad input is replaced piece by piece and the conversion goes on after it.
-struct BadInput
-{
-    const char* name;
-    std::string input;
-    std::string expected;
-};
-
 TEST(Gbk, InvalidGbkBecomesReplacementCharactersAndTheRestIsKept)
 {
-    const std::string replacement = "\xef\xbf\xbd";
+    // Bad input is replaced piece by piece and the conversion goes on after it.
+    struct BadInput
+    {
+        const char* name;
+        std::string input;
+        std::u16string expected; // empty: only that a replacement appears
+    };
+    const std::u16string replacement = u"\uFFFD";
     const BadInput cases[] = {
         { "lone 0x80",
             "a\x80"
             "b",
-            "a" + replacement + "b" },
+            u"a" + replacement + u"b" },
         { "0xFF",
             "a\xff"
             "b",
-            "a" + replacement + "b" },
-        { "truncated two-byte code at the end", "a\xc4", "a" + replacement },
+            u"a" + replacement + u"b" },
+        { "truncated two-byte code at the end", "a\xc4", u"a" + replacement },
         { "truncated four-byte code at the end", "a\x81\x30\x81",
-            "a" + replacement + "0" + replacement },
-        { "lead byte before a line break", "\x81\r\n", replacement + "\r\n" },
+            u"a" + replacement + u"0" + replacement },
+        { "lead byte before a line break", "\x81\r\n", replacement + u"\r\n" },
         { "four-byte code beyond Unicode",
             "\xfe\x39\xfe\x39"
             "c",
-            "" },
+            u"" },
         { "unassigned four-byte code",
             "\x84\x31\xa5\x30"
             "c",
-            "" },
+            u"" },
     };
     for (const BadInput& bad : cases) {
-        const std::string result = platform::GbkToUtf8(bad.input);
+        SCOPED_TRACE(bad.name);
+        const std::u16string result = platform::GbkToUtf16(bad.input);
         if (!bad.expected.empty()) {
-            EXPECT_EQ(result, bad.expected) << bad.name;
+            EXPECT_EQ(result, bad.expected);
         }
-        EXPECT_NE(result.find(replacement), std::string::npos) << bad.name;
+        EXPECT_NE(result.find(replacement), std::u16string::npos);
     }
 }
 
-TEST(Gbk, InvalidUtf8BecomesQuestionMarksAndTheRestIsKept)
+TEST(Gbk, UnpairedSurrogatesBecomeQuestionMarksAndTheRestIsKept)
 {
+    struct BadInput
+    {
+        const char* name;
+        std::u16string input;
+        std::string expected;
+    };
     const BadInput cases[] = {
-        { "lone continuation byte",
-            "a\x80"
-            "b",
-            "a?b" },
-        { "truncated sequence at the end", "a\xe4\xbd", "a??" },
-        { "overlong slash",
-            "\xc0\xaf"
-            "x",
-            "??x" },
-        { "surrogate",
-            "\xed\xa0\x80"
-            "y",
-            "???y" },
-        { "beyond U+10FFFF",
-            "\xf4\x90\x80\x80"
-            "z",
-            "????z" },
+        { "lone high surrogate", u"a\xD800z", "a?z" },
+        { "lone low surrogate", u"a\xDC00z", "a?z" },
+        { "high surrogate at the end", u"ab\xD83D", "ab?" },
+        { "two high surrogates before a low one", u"\xD800\xD83D\xDE00", "?\x94\x39\xfc\x36" },
+        { "low before high", u"\xDE00\xD83Dx", "??x" },
     };
     for (const BadInput& bad : cases)
-        EXPECT_EQ(platform::Utf8ToGbk(bad.input), bad.expected) << bad.name;
+        EXPECT_EQ(platform::Utf16ToGbk(bad.input), bad.expected) << bad.name;
 }
 
 TEST(Gbk, EmptyTextsStayEmpty)
 {
-    EXPECT_EQ(platform::GbkToUtf8(""), "");
-    EXPECT_EQ(platform::Utf8ToGbk(""), "");
+    EXPECT_EQ(platform::GbkToUtf16(""), u"");
+    EXPECT_EQ(platform::Utf16ToGbk(u""), "");
 }
 
 } // namespace

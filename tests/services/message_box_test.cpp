@@ -307,7 +307,7 @@ TEST(MessageBox, OwnerIsALoadedWindowOrAHandleAndAWindowNotLoadedIsLeftOut)
     app::LoadWindow(support::kTestWindowNumber);
     QWidget* window = support::UnitWidget(support::kWindowUnit);
     ASSERT_NE(window, nullptr);
-    const auto windowHandle = static_cast<std::uint32_t>(support::UnitNative(support::kWindowUnit));
+    const platform::NativeHandle windowHandle = support::UnitNative(support::kWindowUnit);
 
     struct Row
     {
