@@ -1,32 +1,36 @@
 #!/usr/bin/env bash
-# Fails when a source includes a folder to its left in chat -> services -> app -> platform, or
-# when a Qt header is included outside platform/*.cpp and platform/detail/. The build keeps the
-# same rule through each folder's include path; this check also names the offending lines.
+# Fails when a source includes a folder to its left in chat -> services -> app -> platform, when
+# anything but a backend includes a backend's folder, or when a Qt, xcb or X11 header is included
+# outside the Qt backend (platform/qt/). The build keeps the same rules through each folder's
+# include path and the backend's private links; this check also names the offending lines.
 set -u
 root=${1:-.}
 cd "$root" || exit 2
 status=0
+report() { # message, hits
+    if [ -n "$2" ]; then
+        echo "$1"
+        echo "$2"
+        status=1
+    fi
+}
 check() { # folder, forbidden include prefixes...
     local folder=$1
     shift
     for prefix in "$@"; do
-        hits=$(grep -rn -E "^#\s*include\s+\"$prefix/" "$folder" --include='*.h' --include='*.cpp')
-        if [ -n "$hits" ]; then
-            echo "$folder/ must not include $prefix/:"
-            echo "$hits"
-            status=1
-        fi
+        report "$folder/ must not include $prefix/:" \
+            "$(grep -rn -E "^#\s*include\s+\"$prefix/" "$folder" --include='*.h' --include='*.cpp')"
     done
 }
 check platform app services chat
-check app services chat
-check services chat
+check app services chat platform/qt
+check services chat platform/qt
 check chat platform
-qt=$(grep -rn -E '^#\s*include\s+<Q' app services chat platform/*.h main.cpp)
-if [ -n "$qt" ]; then
-    echo "Qt headers outside platform/*.cpp:"
-    echo "$qt"
-    status=1
-fi
+check main.cpp platform/qt
+# The interface and what is portable beside it know no backend.
+report "the platform interface must not include a backend:" \
+    "$(grep -n -E '^#\s*include\s+"platform/qt/' platform/*.h platform/*.cpp platform/detail/*)"
+report "Qt, xcb or X11 headers outside platform/qt/:" \
+    "$(grep -rn -E '^#\s*include\s+<(Q|xcb/|X11/)' app services chat main.cpp platform/*.h platform/*.cpp platform/detail)"
 [ $status -eq 0 ] && echo "layering ok"
 exit $status

@@ -7,8 +7,8 @@
 #include "chat/controls.h"
 #include "chat/window_definition.h"
 #include "platform/controls.h"
-#include "platform/detail/registry.h"
 #include "platform/focus.h"
+#include "platform/qt/qt_backend.h"
 #include "platform/window.h"
 #include "tests/support/qt_input.h"
 #include "tests/support/test_definitions.h"
@@ -37,7 +37,7 @@ std::vector<QWidget*> ControlsBottomToTop(QWidget* container)
     std::vector<QWidget*> controls;
     for (QObject* child : container->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (widget && platform::detail::HandleOf(widget) != platform::NativeHandle::none)
+        if (widget && platform::qt::HandleOf(widget) != platform::NativeHandle::none)
             controls.push_back(widget);
     }
     return controls;
@@ -96,7 +96,7 @@ TEST_F(ChatWindowBuilt, ControlsGetCommandNumbersInReverseDefinitionOrderAndSitI
     // Nothing else was built into the window.
     int registered = 0;
     for (const QWidget* child : window->findChildren<QWidget*>())
-        registered += platform::detail::HandleOf(child) != platform::NativeHandle::none;
+        registered += platform::qt::HandleOf(child) != platform::NativeHandle::none;
     EXPECT_EQ(registered, 7);
     EXPECT_EQ(platform::GetParent(app::FindControl(chat::kChatWindow)->native),
         platform::NativeHandle::none);

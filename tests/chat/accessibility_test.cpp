@@ -5,7 +5,7 @@
 #include "app/loaded_windows.h"
 #include "chat/controls.h"
 #include "chat/window_definition.h"
-#include "platform/detail/registry.h"
+#include "platform/qt/qt_backend.h"
 #include "platform/window.h"
 #include "services/properties.h"
 #include "tests/support/chat_window.h"

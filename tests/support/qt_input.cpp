@@ -3,7 +3,7 @@
 
 #include "app/event_hold.h"
 #include "app/loaded_windows.h"
-#include "platform/detail/registry.h"
+#include "platform/qt/qt_backend.h"
 
 #include <cstdio>
 
@@ -19,13 +19,13 @@ namespace support {
 
 QWidget* WidgetOf(platform::NativeHandle handle)
 {
-    return platform::detail::WidgetOf(handle);
+    return platform::qt::WidgetOf(handle);
 }
 
 QWidget* WidgetOf(app::ControlRef control)
 {
     const app::ControlEntry* entry = app::FindControl(control);
-    return entry ? platform::detail::WidgetOf(entry->native) : nullptr;
+    return entry ? platform::qt::WidgetOf(entry->native) : nullptr;
 }
 
 platform::NativeHandle UnitNative(std::size_t unit, std::uint32_t windowNumber)

@@ -1,12 +1,12 @@
 // The child controls and the notifications they send to their container.
 #include "platform/controls.h"
 
-#include "platform/detail/dialog_font.h"
 #include "platform/detail/frame_hooks.h"
-#include "platform/detail/label.h"
-#include "platform/detail/qt_text.h"
-#include "platform/detail/registry.h"
-#include "platform/detail/wrap_policy.h"
+#include "platform/qt/detail/dialog_font.h"
+#include "platform/qt/detail/label.h"
+#include "platform/qt/detail/qt_text.h"
+#include "platform/qt/detail/registry.h"
+#include "platform/qt/detail/wrap_policy.h"
 
 #include <limits>
 

@@ -1,5 +1,5 @@
 // Returning freed memory to the system with glibc's malloc_trim.
-#include "platform/detail/heap.h"
+#include "platform/qt/detail/heap.h"
 
 #include <malloc.h>
 

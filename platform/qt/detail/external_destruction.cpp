@@ -1,9 +1,9 @@
 // Another client may destroy our top-level window behind the toolkit's back; the toolkit then
 // keeps a widget without a native window and the program would run on with nothing to show. The
 // window system tells every client about the destruction of its windows, so we listen for that.
-#include "platform/detail/external_destruction.h"
+#include "platform/qt/detail/external_destruction.h"
 
-#include "platform/detail/registry.h"
+#include "platform/qt/detail/registry.h"
 #include "platform/window.h"
 
 #include <xcb/xcb.h>

@@ -1,5 +1,5 @@
 // One line and exit code 1 when the X server goes away.
-#include "platform/detail/display_loss.h"
+#include "platform/qt/detail/display_loss.h"
 
 #include <atomic>
 #include <cstdio>

@@ -3,10 +3,10 @@
 // The toolkit describes a QWidget without a class of its own as a client area, which screen
 // readers announce as a nameless filler: the top-level window would not be a frame and the label
 // would have no text. A factory gives both the role they play; the toolkit asks it first.
-#include "platform/detail/accessibility.h"
+#include "platform/qt/detail/accessibility.h"
 
-#include "platform/detail/label.h"
-#include "platform/detail/top_level_window.h"
+#include "platform/qt/detail/label.h"
+#include "platform/qt/detail/top_level_window.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,6 +1,8 @@
 // The handle table. Handles count up and are never reused, so a stale handle can never name a
 // newer widget.
-#include "platform/detail/registry.h"
+#include "platform/qt/detail/registry.h"
+
+#include "platform/qt/qt_backend.h"
 
 #include <unordered_map>
 
@@ -89,3 +91,17 @@ NativeHandle ContainerOf(NativeHandle handle)
 }
 
 } // namespace platform::detail
+
+namespace platform::qt {
+
+QWidget* WidgetOf(NativeHandle handle)
+{
+    return detail::WidgetOf(handle);
+}
+
+NativeHandle HandleOf(const QWidget* widget)
+{
+    return detail::HandleOf(widget);
+}
+
+} // namespace platform::qt

@@ -1,5 +1,5 @@
 // The graveyard of destroyed widgets and the count of deliveries in progress.
-#include "platform/detail/deferred_deletion.h"
+#include "platform/qt/detail/deferred_deletion.h"
 
 #include <vector>
 

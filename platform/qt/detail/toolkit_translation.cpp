@@ -1,5 +1,5 @@
 // The toolkit's catalogue of its own texts, from the system's translations folder.
-#include "platform/detail/toolkit_translation.h"
+#include "platform/qt/detail/toolkit_translation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -2,7 +2,7 @@
 // here so that nested pumps cannot swallow it.
 #include "platform/message_queue.h"
 
-#include "platform/detail/deferred_deletion.h"
+#include "platform/qt/detail/deferred_deletion.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,5 +1,5 @@
 // Conversions between GBK bytes and toolkit strings, through the program's one GB18030 converter.
-#include "platform/detail/qt_text.h"
+#include "platform/qt/detail/qt_text.h"
 
 #include "platform/gbk.h"
 

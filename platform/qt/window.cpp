@@ -1,14 +1,14 @@
 // Windows and the operations every window or control shares.
 #include "platform/window.h"
 
-#include "platform/detail/deferred_deletion.h"
-#include "platform/detail/external_destruction.h"
 #include "platform/detail/frame_hooks.h"
-#include "platform/detail/heap.h"
-#include "platform/detail/qt_text.h"
-#include "platform/detail/registry.h"
-#include "platform/detail/top_level_window.h"
-#include "platform/detail/wrap_policy.h"
+#include "platform/qt/detail/deferred_deletion.h"
+#include "platform/qt/detail/external_destruction.h"
+#include "platform/qt/detail/heap.h"
+#include "platform/qt/detail/qt_text.h"
+#include "platform/qt/detail/registry.h"
+#include "platform/qt/detail/top_level_window.h"
+#include "platform/qt/detail/wrap_policy.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,5 +1,5 @@
 // The table from toolkit keys to virtual-key codes.
-#include "platform/detail/key_table.h"
+#include "platform/qt/detail/key_table.h"
 
 #include "platform/virtual_keys.h"
 

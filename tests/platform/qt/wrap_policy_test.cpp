@@ -1,8 +1,8 @@
 // The multi-line box wraps at word boundaries, except while one of its paragraphs has a run
 // without a break point that would make word wrapping take time growing with its square.
-#include "platform/detail/registry.h"
-#include "platform/detail/wrap_policy.h"
 #include "platform/edit_control.h"
+#include "platform/qt/detail/registry.h"
+#include "platform/qt/detail/wrap_policy.h"
 #include "platform/window.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The top-level window widget: an exact outer rectangle whatever frame the window manager adds.
-#include "platform/detail/top_level_window.h"
+#include "platform/qt/detail/top_level_window.h"
 
-#include "platform/detail/dialog_font.h"
 #include "platform/detail/frame_hooks.h"
-#include "platform/detail/registry.h"
+#include "platform/qt/detail/dialog_font.h"
+#include "platform/qt/detail/registry.h"
 
 #include <algorithm>
 

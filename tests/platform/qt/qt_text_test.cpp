@@ -1,5 +1,5 @@
 // Texts between the toolkit and the program: NUL characters and line breaks as pasted.
-#include "platform/detail/qt_text.h"
+#include "platform/qt/detail/qt_text.h"
 
 #include <gtest/gtest.h>
 

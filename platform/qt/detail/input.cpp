@@ -1,10 +1,10 @@
 // Toolkit input turned into the frame's messages: conventional key codes, modifier bits and
 // client coordinates, offered to the frame's pre-translation before the widget sees the event.
-#include "platform/detail/input.h"
+#include "platform/qt/detail/input.h"
 
 #include "platform/detail/frame_hooks.h"
-#include "platform/detail/key_table.h"
-#include "platform/detail/registry.h"
+#include "platform/qt/detail/key_table.h"
+#include "platform/qt/detail/registry.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

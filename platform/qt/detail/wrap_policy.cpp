@@ -1,5 +1,5 @@
 // How the multi-line box wraps its lines.
-#include "platform/detail/wrap_policy.h"
+#include "platform/qt/detail/wrap_policy.h"
 
 #include <algorithm>
 

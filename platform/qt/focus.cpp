@@ -2,7 +2,7 @@
 // toolkit and takes effect when the window becomes active.
 #include "platform/focus.h"
 
-#include "platform/detail/registry.h"
+#include "platform/qt/detail/registry.h"
 
 #include <QApplication>
 

@@ -4,12 +4,12 @@
 #include "platform/application.h"
 
 #include "platform/application_id.h"
-#include "platform/detail/accessibility.h"
-#include "platform/detail/deferred_deletion.h"
-#include "platform/detail/display_loss.h"
-#include "platform/detail/input.h"
-#include "platform/detail/termination_signals.h"
-#include "platform/detail/toolkit_translation.h"
+#include "platform/qt/detail/accessibility.h"
+#include "platform/qt/detail/deferred_deletion.h"
+#include "platform/qt/detail/display_loss.h"
+#include "platform/qt/detail/input.h"
+#include "platform/qt/detail/termination_signals.h"
+#include "platform/qt/detail/toolkit_translation.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // windows keep taking input meanwhile.
 #include "platform/message_box.h"
 
-#include "platform/detail/qt_text.h"
-#include "platform/detail/registry.h"
+#include "platform/qt/detail/qt_text.h"
+#include "platform/qt/detail/registry.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 // The termination signals through a self-pipe: the handler writes one byte, a socket notifier
 // on the pipe's read end turns it into window closes inside the event loop.
-#include "platform/detail/termination_signals.h"
+#include "platform/qt/detail/termination_signals.h"
 
-#include "platform/detail/top_level_window.h"
 #include "platform/message_queue.h"
+#include "platform/qt/detail/top_level_window.h"
 
 #include <atomic>
 #include <cerrno>

@@ -2,9 +2,9 @@
 // document, which costs the same at the end of ten megabytes as in an empty box.
 #include "platform/edit_control.h"
 
-#include "platform/detail/qt_text.h"
-#include "platform/detail/registry.h"
-#include "platform/detail/wrap_policy.h"
+#include "platform/qt/detail/qt_text.h"
+#include "platform/qt/detail/registry.h"
+#include "platform/qt/detail/wrap_policy.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,5 +1,5 @@
 // Toolkit keys to the conventional virtual-key codes that key messages carry.
-#include "platform/detail/key_table.h"
+#include "platform/qt/detail/key_table.h"
 #include "platform/virtual_keys.h"
 
 #include <cstdint>

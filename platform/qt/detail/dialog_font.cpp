@@ -1,4 +1,4 @@
-#include "platform/detail/dialog_font.h"
+#include "platform/qt/detail/dialog_font.h"
 
 #include <QApplication>
 
