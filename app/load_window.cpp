@@ -1,4 +1,5 @@
-// Building a window and its controls from the definition.
+// Building a window and its controls from the definition, and building one of its edit boxes
+// anew in another style: the only place where the frame creates native controls.
 #include "app/load_window.h"
 
 #include "app/event_dispatch.h"
@@ -6,6 +7,7 @@
 #include "app/event_loop.h"
 #include "app/fatal_error.h"
 #include "app/frame_texts.h"
+#include "platform/controls.h"
 #include "platform/edit_control.h"
 #include "platform/focus.h"
 #include "platform/window.h"
@@ -48,6 +50,40 @@ platform::ControlCreation BaseCreation(
     return creation;
 }
 
+platform::ControlCreation EditBoxCreation(
+    const ControlEntry& entry, platform::NativeHandle parent, std::int32_t commandNumber)
+{
+    platform::ControlCreation creation = BaseCreation(entry, parent, commandNumber);
+    creation.text = entry.Setting(IndexOf(EditBoxProperty::content)).text.View();
+    const bool multiLine = entry.IntegerSetting(EditBoxProperty::multiLine) != 0;
+    const auto scrollBars = entry.SettingAs<ScrollBars>(EditBoxProperty::scrollBars);
+    creation.type
+        = multiLine ? platform::ControlType::multiLineEdit : platform::ControlType::singleLineEdit;
+    creation.verticalScrollBar
+        = multiLine && (scrollBars == ScrollBars::vertical || scrollBars == ScrollBars::both);
+    creation.horizontalScrollBar
+        = multiLine && (scrollBars == ScrollBars::horizontal || scrollBars == ScrollBars::both);
+    creation.hideSelection = entry.IntegerSetting(EditBoxProperty::hideSelection) != 0;
+    creation.sunkenEdge
+        = entry.SettingAs<EditBoxBorder>(EditBoxProperty::border) != EditBoxBorder::none;
+    creation.readOnly
+        = entry.SettingAs<InputMode>(EditBoxProperty::inputMode) == InputMode::readOnly;
+    return creation;
+}
+
+void FinishEditBox(const ControlEntry& entry, platform::NativeHandle edit)
+{
+    const std::int64_t maxLength = entry.IntegerSetting(EditBoxProperty::maxLength);
+    platform::EditSetTextLimit(
+        edit, static_cast<std::size_t>(std::max<std::int64_t>(maxLength, 0)));
+    const auto start = static_cast<std::size_t>(
+        std::max<std::int64_t>(entry.IntegerSetting(EditBoxProperty::selStart), 0));
+    const auto length = static_cast<std::size_t>(
+        std::max<std::int64_t>(entry.IntegerSetting(EditBoxProperty::selLength), 0));
+    platform::EditSetSelection(edit, start, start + length);
+    platform::EditScrollCaret(edit);
+}
+
 platform::NativeHandle CreateNativeControl(
     const ControlEntry& entry, platform::NativeHandle parent, std::int32_t commandNumber)
 {
@@ -86,19 +122,26 @@ platform::NativeHandle CreateNativeControl(
 }
 
 // Among controls of one container the earlier in definition order lies on top, each later one
-// directly below the one before.
+// directly below the one before: the native control of the nearest earlier entry with the same
+// container, which the entry goes directly below; none puts it on top.
+platform::NativeHandle ControlAbove(const LoadedWindow& window, const ControlEntry& entry)
+{
+    platform::NativeHandle above = platform::NativeHandle::none;
+    for (std::size_t index = 1; index < window.controls.size(); ++index) {
+        const ControlEntry& earlier = window.controls[index];
+        if (&earlier == &entry)
+            break;
+        if (earlier.container == entry.container)
+            above = earlier.native;
+    }
+    return above;
+}
+
 void StackControls(LoadedWindow& window)
 {
     for (std::size_t index = 1; index < window.controls.size(); ++index) {
         ControlEntry& entry = window.controls[index];
-        platform::NativeHandle above = platform::NativeHandle::none;
-        for (std::size_t earlier = index - 1; earlier >= 1; --earlier) {
-            if (window.controls[earlier].container == entry.container) {
-                above = window.controls[earlier].native;
-                break;
-            }
-        }
-        platform::PlaceAfter(entry.native, above);
+        platform::PlaceAfter(entry.native, ControlAbove(window, entry));
     }
 }
 
@@ -127,40 +170,6 @@ platform::WindowStyle TitleBarStyle(const ControlEntry& self)
     style.minimizeBox = self.IntegerSetting(WindowProperty::minButton) != 0;
     style.maximizeBox = self.IntegerSetting(WindowProperty::maxButton) != 0;
     return style;
-}
-
-platform::ControlCreation EditBoxCreation(
-    const ControlEntry& entry, platform::NativeHandle parent, std::int32_t commandNumber)
-{
-    platform::ControlCreation creation = BaseCreation(entry, parent, commandNumber);
-    creation.text = entry.Setting(IndexOf(EditBoxProperty::content)).text.View();
-    const bool multiLine = entry.IntegerSetting(EditBoxProperty::multiLine) != 0;
-    const auto scrollBars = entry.SettingAs<ScrollBars>(EditBoxProperty::scrollBars);
-    creation.type
-        = multiLine ? platform::ControlType::multiLineEdit : platform::ControlType::singleLineEdit;
-    creation.verticalScrollBar
-        = multiLine && (scrollBars == ScrollBars::vertical || scrollBars == ScrollBars::both);
-    creation.horizontalScrollBar
-        = multiLine && (scrollBars == ScrollBars::horizontal || scrollBars == ScrollBars::both);
-    creation.hideSelection = entry.IntegerSetting(EditBoxProperty::hideSelection) != 0;
-    creation.sunkenEdge
-        = entry.SettingAs<EditBoxBorder>(EditBoxProperty::border) != EditBoxBorder::none;
-    creation.readOnly
-        = entry.SettingAs<InputMode>(EditBoxProperty::inputMode) == InputMode::readOnly;
-    return creation;
-}
-
-void FinishEditBox(const ControlEntry& entry, platform::NativeHandle edit)
-{
-    const std::int64_t maxLength = entry.IntegerSetting(EditBoxProperty::maxLength);
-    platform::EditSetTextLimit(
-        edit, static_cast<std::size_t>(std::max<std::int64_t>(maxLength, 0)));
-    const auto start = static_cast<std::size_t>(
-        std::max<std::int64_t>(entry.IntegerSetting(EditBoxProperty::selStart), 0));
-    const auto length = static_cast<std::size_t>(
-        std::max<std::int64_t>(entry.IntegerSetting(EditBoxProperty::selLength), 0));
-    platform::EditSetSelection(edit, start, start + length);
-    platform::EditScrollCaret(edit);
 }
 
 void LoadWindow(std::uint32_t windowNumber)
@@ -239,6 +248,58 @@ void LoadWindow(std::uint32_t windowNumber)
             platform::SetFocus(chosen);
     }
     window->loaded = true;
+}
+
+namespace {
+
+void ReplaceNativeControl(LoadedWindow& window, ControlEntry& entry)
+{
+    const platform::NativeHandle old = entry.native;
+    const platform::NativeHandle focusBefore = platform::GetFocus();
+    const bool hadFocus = focusBefore == old;
+
+    // What the user typed since the last read of the content is part of the box and must not be
+    // lost with the old control.
+    entry.Setting(IndexOf(EditBoxProperty::content)).text
+        = Text::Copy(platform::GetWindowText(old));
+
+    const platform::NativeHandle parent = platform::GetParent(old);
+    const platform::Rect screen = platform::GetWindowRect(old);
+    const platform::Point topLeft = platform::ScreenToClient(parent, { screen.left, screen.top });
+    platform::ControlCreation creation
+        = EditBoxCreation(entry, parent, platform::GetCommandNumber(old));
+    creation.rect = platform::Rect { topLeft.x, topLeft.y, topLeft.x + screen.Width(),
+        topLeft.y + screen.Height() };
+    creation.disabled = !platform::IsWindowEnabled(old);
+    const platform::NativeHandle replacement = platform::CreateControl(creation);
+    if (replacement == platform::NativeHandle::none)
+        return;
+    FinishEditBox(entry, replacement);
+
+    entry.native = replacement;
+    platform::PlaceAfter(replacement, ControlAbove(window, entry));
+    if (platform::HasVisibleStyle(old))
+        platform::ShowWindow(replacement, platform::ShowMode::withoutActivating);
+    platform::DestroyWindow(old);
+
+    if (hadFocus)
+        platform::SetFocus(replacement);
+    else if (platform::IsWindow(focusBefore) && platform::GetFocus() != focusBefore)
+        platform::SetFocus(focusBefore);
+}
+
+} // namespace
+
+void ReplaceEditBox(ControlRef control)
+{
+    ProcessPendingEvents();
+    ScopedEventHold hold;
+    // Handlers that ran just now may have closed the window.
+    LoadedWindow* window = FindLoadedWindow(control.window);
+    ControlEntry* entry = window ? FindControl(*window, control.control) : nullptr;
+    if (entry && entry != &window->Self() && Exists(*entry))
+        ReplaceNativeControl(*window, *entry);
+    ProcessPendingEvents();
 }
 
 } // namespace app

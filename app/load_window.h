@@ -1,8 +1,9 @@
-// Building a window from its definition.
+// Building a window from its definition, and replacing one of its edit boxes by one of the other
+// style.
 #pragma once
 
+#include "app/definition.h"
 #include "app/loaded_windows.h"
-#include "platform/controls.h"
 #include "platform/window.h"
 
 #include <cstdint>
@@ -19,12 +20,11 @@ void LoadWindow(std::uint32_t windowNumber);
 // caption or a control box, the system menu with the control box, and the two boxes as set.
 platform::WindowStyle TitleBarStyle(const ControlEntry& self);
 
-// How an edit box entry becomes a native control, from its stored settings; used by building and
-// by the replacement that follows a change of `multiLine`.
-platform::ControlCreation EditBoxCreation(
-    const ControlEntry& entry, platform::NativeHandle parent, std::int32_t commandNumber);
-// Applies what the platform leaves to the caller after creating an edit box: text limit,
-// selection and the caret scrolled into view.
-void FinishEditBox(const ControlEntry& entry, platform::NativeHandle edit);
+// Replaces the native edit box of `control` by a new one built from its settings (its `multiLine`
+// already changed): same place, size, text, visibility, enabled state, stacking position and
+// focus. Handles pending events before, and again with events held before it returns. Text typed
+// into the box since its content was last read is carried over. When the new box cannot be
+// created, the old one stays. May run other handlers before it returns.
+void ReplaceEditBox(ControlRef control);
 
 } // namespace app

@@ -8,7 +8,6 @@
 #include "app/loaded_windows.h"
 #include "platform/edit_control.h"
 #include "platform/window.h"
-#include "services/edit_box_replacement.h"
 #include "services/service_texts.h"
 
 #include <algorithm>
@@ -270,7 +269,7 @@ void Write(app::ControlRef control, std::int32_t index, const WrittenValue& valu
         app::ReportFatalError(kControlNotCreatedMessage);
     const bool replace = WriteKind(target, index, value);
     if (replace && target.entry != &target.window->Self() && app::Exists(*target.entry))
-        ReplaceEditBox(control);
+        app::ReplaceEditBox(control);
 }
 
 } // namespace
