@@ -323,7 +323,6 @@ struct Binding
 struct UnitDefinition
 {
     ControlKind kind = ControlKind::Window;
-    std::string_view name; // GBK; empty for the window
     // What screen readers call a control (GBK); empty leaves it to the control's own text. The
     // window is always called by its caption.
     std::string_view accessibleName;

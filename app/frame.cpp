@@ -13,13 +13,10 @@
 #include "platform/frame_hooks.h"
 
 #include <string>
-#include <thread>
 
 namespace app {
 
 namespace {
-
-std::thread::id g_userInterfaceThread;
 
 void ConnectToPlatform()
 {
@@ -47,7 +44,6 @@ void RunProcess(int argc, char** argv, StartRoutine start)
 
 void InitFrame(std::span<const WindowDefinition> definitions)
 {
-    g_userInterfaceThread = std::this_thread::get_id();
     // Relative paths are from the program's own directory, wherever it was started from.
     const std::string programDirectory = platform::ProgramDirectory();
     if (!programDirectory.empty())
@@ -55,11 +51,6 @@ void InitFrame(std::span<const WindowDefinition> definitions)
     if (!LoadDefinitions(definitions))
         ReportFatalError(kDefinitionUnreadableMessage);
     ConnectToPlatform();
-}
-
-bool IsUserInterfaceThread()
-{
-    return std::this_thread::get_id() == g_userInterfaceThread;
 }
 
 } // namespace app

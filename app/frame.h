@@ -16,11 +16,9 @@ using StartRoutine = std::int32_t (*)();
 // event loop (0 when none did). Does not return.
 [[noreturn]] void RunProcess(int argc, char** argv, StartRoutine start);
 
-// Records the user-interface thread, makes the program file's directory the current directory,
-// reads the definitions into the table of loaded windows and connects the frame to the platform.
-// A malformed definition ends the program with the fatal report.
+// Makes the program file's directory the current directory, reads the definitions into the table
+// of loaded windows and connects the frame to the platform. A malformed definition ends the
+// program with the fatal report.
 void InitFrame(std::span<const WindowDefinition> definitions);
-
-bool IsUserInterfaceThread();
 
 } // namespace app

@@ -90,6 +90,7 @@ bool LoadDefinitions(std::span<const WindowDefinition> definitions);
 // A window number is accepted when its low 24 bits and its bits 24 to 27 are not zero.
 bool IsAcceptedWindowNumber(std::uint32_t windowNumber);
 
+// For tests: the whole table, in the order the definitions were read.
 std::vector<LoadedWindow>& LoadedWindows();
 // The loaded window with this number (searched in table order), or nullptr.
 LoadedWindow* FindLoadedWindow(std::uint32_t windowNumber);

@@ -29,15 +29,6 @@ inline constexpr std::string_view kClearedCaption
 inline constexpr std::string_view kShakeNote
     = "\xc4\xe3\xb6\xb6\xc1\xcb\xb6\xd4\xb7\xbd\xd2\xbb\xcf\xc2\x0d\x0a"; // 你抖了对方一下 CR LF
 
-// The units' names as the window definition gives them.
-inline constexpr std::string_view kHistoryBoxName = "\xb1\xe0\xbc\xad\xbf\xf2\x31"; // 编辑框1
-inline constexpr std::string_view kInputBoxName = "\xb1\xe0\xbc\xad\xbf\xf2\x32";   // 编辑框2
-inline constexpr std::string_view kShakeButtonName = "\xb0\xb4\xc5\xa5\x31";        // 按钮1
-inline constexpr std::string_view kSendButtonName = "\xb0\xb4\xc5\xa5\x32";         // 按钮2
-inline constexpr std::string_view kClearButtonName = "\xb0\xb4\xc5\xa5\x33";        // 按钮3
-inline constexpr std::string_view kHintLabelName = "\xb1\xea\xc7\xa9\x31";          // 标签1
-inline constexpr std::string_view kHintFrameName = "\xb7\xd6\xd7\xe9\xbf\xf2\x31";  // 分组框1
-
 // What screen readers call the two edit boxes, which have no caption of their own.
 inline constexpr std::string_view kHistoryBoxAccessibleName
     = "\xc1\xc4\xcc\xec\xbc\xc7\xc2\xbc"; // 聊天记录

@@ -177,7 +177,6 @@ constexpr std::array kClearButtonBindings {
 constexpr std::array kChatWindowUnits {
     app::UnitDefinition {
         .kind = ControlKind::Window,
-        .name = kEmptyText,
         .accessibleName = kEmptyText,
         .controlNumber = kChatWindow.control,
         .container = 0,
@@ -196,7 +195,6 @@ constexpr std::array kChatWindowUnits {
     },
     app::UnitDefinition {
         .kind = ControlKind::Label,
-        .name = kHintLabelName,
         .accessibleName = kEmptyText,
         .controlNumber = 标签1.control,
         .container = 分组框1.control,
@@ -215,7 +213,6 @@ constexpr std::array kChatWindowUnits {
     },
     app::UnitDefinition {
         .kind = ControlKind::Button,
-        .name = kClearButtonName,
         .accessibleName = kEmptyText,
         .controlNumber = 按钮3.control,
         .container = 0,
@@ -234,7 +231,6 @@ constexpr std::array kChatWindowUnits {
     },
     app::UnitDefinition {
         .kind = ControlKind::Button,
-        .name = kSendButtonName,
         .accessibleName = kEmptyText,
         .controlNumber = 按钮2.control,
         .container = 0,
@@ -253,7 +249,6 @@ constexpr std::array kChatWindowUnits {
     },
     app::UnitDefinition {
         .kind = ControlKind::EditBox,
-        .name = kInputBoxName,
         .accessibleName = kInputBoxAccessibleName,
         .controlNumber = 编辑框2.control,
         .container = 0,
@@ -272,7 +267,6 @@ constexpr std::array kChatWindowUnits {
     },
     app::UnitDefinition {
         .kind = ControlKind::Button,
-        .name = kShakeButtonName,
         .accessibleName = kEmptyText,
         .controlNumber = 按钮1.control,
         .container = 分组框1.control,
@@ -291,7 +285,6 @@ constexpr std::array kChatWindowUnits {
     },
     app::UnitDefinition {
         .kind = ControlKind::GroupBox,
-        .name = kHintFrameName,
         .accessibleName = kEmptyText,
         .controlNumber = 分组框1.control,
         .container = 0,
@@ -310,7 +303,6 @@ constexpr std::array kChatWindowUnits {
     },
     app::UnitDefinition {
         .kind = ControlKind::EditBox,
-        .name = kHistoryBoxName,
         .accessibleName = kHistoryBoxAccessibleName,
         .controlNumber = 编辑框1.control,
         .container = 0,

@@ -9,12 +9,6 @@ namespace services {
 
 namespace {
 
-// Kinds that have a text form in a message; anything else shows an empty message.
-bool HasTextForm(const Value& value)
-{
-    return !std::holds_alternative<std::monostate>(value);
-}
-
 platform::NativeHandle OwnerHandle(const MessageBoxOwner& owner)
 {
     if (const auto* window = std::get_if<app::ControlRef>(&owner)) {
@@ -54,7 +48,8 @@ std::int32_t ResultCode(platform::MessageBoxAnswer answer)
 std::int32_t ShowMessageBox(const Value& message, std::int32_t style,
     const std::optional<Value>& title, const MessageBoxOwner& owner)
 {
-    const app::Text messageText = HasTextForm(message) ? ToText(message) : app::Text();
+    // A kind without a text form gives the absent text: an empty message.
+    const app::Text messageText = ToText(message);
     app::Text titleText;
     std::optional<std::string_view> shownTitle = kDefaultMessageBoxTitle;
     if (title) {

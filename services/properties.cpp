@@ -302,7 +302,7 @@ bool ContentIsEmpty(app::ControlRef editBox)
     return platform::EditTextLength(target.entry->native) == 0;
 }
 
-PropertyValue ReadProperty(app::ControlRef control, std::int32_t index, std::int32_t)
+PropertyValue ReadProperty(app::ControlRef control, std::int32_t index)
 {
     const Target target = Resolve(control);
     if (!IsKnownIndex(*target.entry, index))
@@ -314,18 +314,17 @@ PropertyValue ReadProperty(app::ControlRef control, std::int32_t index, std::int
     return ReadKind(target, index);
 }
 
-void WriteProperty(app::ControlRef control, std::int32_t index, std::int32_t value, std::int32_t)
+void WriteProperty(app::ControlRef control, std::int32_t index, std::int32_t value)
 {
     Write(control, index, value);
 }
 
-void WriteProperty(app::ControlRef control, std::int32_t index, bool value, std::int32_t)
+void WriteProperty(app::ControlRef control, std::int32_t index, bool value)
 {
     Write(control, index, value);
 }
 
-void WriteProperty(
-    app::ControlRef control, std::int32_t index, std::string_view value, std::int32_t)
+void WriteProperty(app::ControlRef control, std::int32_t index, std::string_view value)
 {
     Write(control, index, value);
 }

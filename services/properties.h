@@ -28,27 +28,20 @@ private:
     app::Text m_text;
 };
 
-// The part that selects the whole value (other parts select attributes of a font).
-inline constexpr std::int32_t kWholeValue = -1;
-
 // Reads a property. A window number that is not accepted or names no loaded window, and a control
 // number that names no control of it, end the program with the fatal report. Indexes 0-7 of a
 // control whose native window does not exist give the stored values; a kind property (8 up) of
 // such a control ends the program with the fatal report.
-PropertyValue ReadProperty(
-    app::ControlRef control, std::int32_t index, std::int32_t part = kWholeValue);
+PropertyValue ReadProperty(app::ControlRef control, std::int32_t index);
 
 // Writes a property, with the same failures as ReadProperty. `left` and `top` are clamped to
 // -32627..32627 and move the window or control at once, keeping its size. A text is copied; the
 // caller keeps what it passed. Writing an edit box's `content` raises its content-changed event
 // exactly once. A write of `multiLine` that changes it replaces the native edit box in place;
 // that write may run other handlers before it returns (events waiting at that moment).
-void WriteProperty(app::ControlRef control, std::int32_t index, std::int32_t value,
-    std::int32_t part = kWholeValue);
-void WriteProperty(
-    app::ControlRef control, std::int32_t index, bool value, std::int32_t part = kWholeValue);
-void WriteProperty(app::ControlRef control, std::int32_t index, std::string_view value,
-    std::int32_t part = kWholeValue);
+void WriteProperty(app::ControlRef control, std::int32_t index, std::int32_t value);
+void WriteProperty(app::ControlRef control, std::int32_t index, bool value);
+void WriteProperty(app::ControlRef control, std::int32_t index, std::string_view value);
 
 // Whether an edit box's content reads as the empty text: the answer of comparing
 // ReadProperty(content) with "", with the same failures, at a cost that does not grow with the

@@ -34,7 +34,6 @@ TEST(InitFrame, ReadsWellFormedDefinitions)
     EXPECT_EQ(window.windowNumber, 0x52010001u);
     EXPECT_EQ(window.controls.size(), 8u);
     EXPECT_FALSE(app::AnyWindowExists()); // read, not built
-    EXPECT_TRUE(app::IsUserInterfaceThread());
 }
 
 TEST(InitFrame, MakesTheProgramFilesDirectoryTheCurrentDirectory)

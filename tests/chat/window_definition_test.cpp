@@ -48,18 +48,17 @@ TEST(ChatWindowDefinition, HoldsOneWindowWithItsUnitsInDefinitionOrder)
         const char* name;
         std::uint32_t controlNumber;
         ControlKind kind;
-        std::string_view unitName;
         bool tabStop;
     };
     const UnitRow rows[] = {
-        { "window", chat::kChatWindow.control, ControlKind::Window, chat::kEmptyText, false },
-        { "hint label", chat::标签1.control, ControlKind::Label, chat::kHintLabelName, false },
-        { "clear button", chat::按钮3.control, ControlKind::Button, chat::kClearButtonName, true },
-        { "send button", chat::按钮2.control, ControlKind::Button, chat::kSendButtonName, true },
-        { "input box", chat::编辑框2.control, ControlKind::EditBox, chat::kInputBoxName, true },
-        { "shake button", chat::按钮1.control, ControlKind::Button, chat::kShakeButtonName, true },
-        { "frame", chat::分组框1.control, ControlKind::GroupBox, chat::kHintFrameName, false },
-        { "history box", chat::编辑框1.control, ControlKind::EditBox, chat::kHistoryBoxName, true },
+        { "window", chat::kChatWindow.control, ControlKind::Window, false },
+        { "hint label", chat::标签1.control, ControlKind::Label, false },
+        { "clear button", chat::按钮3.control, ControlKind::Button, true },
+        { "send button", chat::按钮2.control, ControlKind::Button, true },
+        { "input box", chat::编辑框2.control, ControlKind::EditBox, true },
+        { "shake button", chat::按钮1.control, ControlKind::Button, true },
+        { "frame", chat::分组框1.control, ControlKind::GroupBox, false },
+        { "history box", chat::编辑框1.control, ControlKind::EditBox, true },
     };
     const auto units = ChatWindow().units;
     ASSERT_EQ(units.size(), std::size(rows));
@@ -67,7 +66,6 @@ TEST(ChatWindowDefinition, HoldsOneWindowWithItsUnitsInDefinitionOrder)
         SCOPED_TRACE(rows[i].name);
         EXPECT_EQ(units[i].controlNumber, rows[i].controlNumber);
         EXPECT_EQ(units[i].kind, rows[i].kind);
-        EXPECT_EQ(units[i].name, rows[i].unitName);
         EXPECT_EQ(units[i].tabStop, rows[i].tabStop);
         EXPECT_EQ(units[i].tabOrderKey, 0);
         EXPECT_TRUE(units[i].visible);

@@ -47,7 +47,6 @@ app::UnitDefinition BuildUnit(Storage& storage, FuzzedDataProvider& provider, bo
     unit.width = provider.ConsumeIntegralInRange<std::int32_t>(-2, 500);
     unit.height = provider.ConsumeIntegralInRange<std::int32_t>(-2, 500);
     unit.tag = KeepText(storage, provider);
-    unit.name = KeepText(storage, provider);
 
     // The complete list for the kind, then perhaps one setting too many, too few or misnumbered.
     std::vector<app::Setting> settings;
