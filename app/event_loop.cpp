@@ -4,6 +4,7 @@
 #include "app/input_hold.h"
 #include "app/loaded_windows.h"
 #include "platform/message_queue.h"
+#include "platform/temporary_change.h"
 
 #include <limits>
 
@@ -16,7 +17,7 @@ std::int32_t g_exitCode = 0;
 
 void RunEventLoop()
 {
-    g_loopRunning = true;
+    const platform::TemporaryChange running(g_loopRunning, true);
     if (!AnyWindowExists())
         return;
     for (;;) {

@@ -182,9 +182,10 @@ PropertyValue ReadKind(const Target& target, std::int32_t index)
         content.text = app::Text::Copy(platform::GetWindowText(entry.native));
         return PropertyValue::OfText(app::Text::Copy(content.text.View()));
     }
+    // Any value other than 0 makes the box multi-line, as building and writing take it.
     if (entry.kind == app::ControlKind::EditBox
         && index == app::IndexOf(app::EditBoxProperty::multiLine))
-        return PropertyValue::Integer(entry.IntegerSetting(index) == 1 ? 1 : 0);
+        return PropertyValue::Integer(entry.IntegerSetting(index) != 0 ? 1 : 0);
     return ReadStored(entry.Setting(index));
 }
 

@@ -17,6 +17,27 @@
 
 namespace platform {
 
+namespace {
+
+// Keeps a document from recording undo steps for the guard's lifetime; its undo history is dropped.
+class ScopedUndoOff
+{
+public:
+    explicit ScopedUndoOff(QTextDocument& document)
+        : m_document(document)
+    {
+        m_document.setUndoRedoEnabled(false);
+    }
+    ~ScopedUndoOff() { m_document.setUndoRedoEnabled(true); }
+    ScopedUndoOff(const ScopedUndoOff&) = delete;
+    ScopedUndoOff& operator=(const ScopedUndoOff&) = delete;
+
+private:
+    QTextDocument& m_document;
+};
+
+} // namespace
+
 std::size_t EditTextLength(NativeHandle edit)
 {
     QWidget* widget = detail::WidgetOf(edit);
@@ -68,12 +89,10 @@ void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
     } else if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) {
         const QString text = detail::PlainTextFromGbk(gbk);
         detail::FitWrapToInsertion(*box, text);
-        QTextDocument* document = box->document();
-        document->setUndoRedoEnabled(false);
+        const ScopedUndoOff undoOff(*box->document());
         QTextCursor cursor = box->textCursor();
         cursor.insertText(text);
         box->setTextCursor(cursor);
-        document->setUndoRedoEnabled(true);
     }
 }
 

@@ -28,6 +28,23 @@ namespace {
 // Top-level windows whose destruction has been announced and not finished yet.
 std::vector<NativeHandle> g_beingDestroyed;
 
+// Counts a top-level window among those being destroyed for the guard's lifetime.
+class ScopedBeingDestroyed
+{
+public:
+    explicit ScopedBeingDestroyed(NativeHandle handle)
+        : m_handle(handle)
+    {
+        g_beingDestroyed.push_back(m_handle);
+    }
+    ~ScopedBeingDestroyed() { std::erase(g_beingDestroyed, m_handle); }
+    ScopedBeingDestroyed(const ScopedBeingDestroyed&) = delete;
+    ScopedBeingDestroyed& operator=(const ScopedBeingDestroyed&) = delete;
+
+private:
+    NativeHandle m_handle;
+};
+
 detail::TopLevelWindow* TopLevelOf(NativeHandle handle)
 {
     const auto* entry = detail::EntryOf(handle);
@@ -40,7 +57,6 @@ detail::TopLevelWindow* TopLevelOf(NativeHandle handle)
 
 NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
 {
-    detail::WatchForExternalDestruction();
     detail::WatchForExternalDestruction();
     auto* window = new detail::TopLevelWindow(creation.outer, creation.style);
     window->setWindowTitle(detail::FromGbk(creation.title));
@@ -151,10 +167,11 @@ void DestroyWindow(NativeHandle handle)
         if (std::find(g_beingDestroyed.begin(), g_beingDestroyed.end(), handle)
             != g_beingDestroyed.end())
             return;
-        g_beingDestroyed.push_back(handle);
-        if (detail::Hooks().destroying)
-            detail::Hooks().destroying(handle);
-        std::erase(g_beingDestroyed, handle);
+        {
+            const ScopedBeingDestroyed beingDestroyed(handle);
+            if (detail::Hooks().destroying)
+                detail::Hooks().destroying(handle);
+        }
         widget = detail::WidgetOf(handle);
         if (!widget)
             return;

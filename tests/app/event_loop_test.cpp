@@ -135,7 +135,8 @@ TEST(Shutdown, AWindowClosedByItsCreatedHandlerEndsTheProgramWithoutEnteringTheL
 
     RunEventLoopWithWatchdog();
     EXPECT_EQ(app::EventLoopExitCode(), 0);
-    EXPECT_TRUE(app::IsEventLoopRunning());
+    // The loop is no longer running once it has returned.
+    EXPECT_FALSE(app::IsEventLoopRunning());
 }
 
 TEST(Shutdown, TheQuitRequestWaitsUntilTheHandlerThatClosedTheWindowHasReturned)

@@ -7,6 +7,7 @@
 #include "app/loaded_windows.h"
 #include "chat/controls.h"
 #include "chat/window_definition.h"
+#include "platform/controls.h"
 #include "platform/gbk.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/skin.h"
@@ -33,9 +34,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -65,6 +64,24 @@ std::string Caption()
         services::ReadProperty(kChatWindow, WindowProperty::caption).AsText().View());
 }
 
+platform::NativeHandle NativeOf(app::ControlRef control)
+{
+    const app::ControlEntry* entry = app::FindControl(control);
+    return entry ? entry->native : platform::NativeHandle::none;
+}
+
+// What the window system shows: the title bar, or an edit box's text (line breaks as CR LF).
+std::string Shown(app::ControlRef control)
+{
+    return platform::GetWindowText(NativeOf(control));
+}
+
+// The same, as readable text, for texts that GBK cannot hold.
+std::u16string ShownText(app::ControlRef control)
+{
+    return platform::GbkToUtf16(Shown(control));
+}
+
 platform::Point WindowPosition()
 {
     return { services::ReadProperty(kChatWindow, CommonProperty::left).AsInteger(),
@@ -85,12 +102,12 @@ bool FocusInInput()
 
 bool HistoryIsSingleLine()
 {
-    return qobject_cast<QLineEdit*>(WidgetOf(编辑框1)) != nullptr;
+    return platform::GetControlType(NativeOf(编辑框1)) == platform::ControlType::singleLineEdit;
 }
 
 bool HistoryIsMultiLine()
 {
-    return qobject_cast<QPlainTextEdit*>(WidgetOf(编辑框1)) != nullptr;
+    return platform::GetControlType(NativeOf(编辑框1)) == platform::ControlType::multiLineEdit;
 }
 
 // Input goes to the active window only. After a message box the window gets the activation back
@@ -138,6 +155,13 @@ void PressInInput(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QWidget* input = WidgetOf(编辑框2);
     ASSERT_NE(input, nullptr);
     QTest::keyClick(input, key, modifiers);
+}
+
+// Empties the input box as a user does: everything selected, then deleted.
+void ClearInput()
+{
+    PressInInput(Qt::Key_A, Qt::ControlModifier);
+    PressInInput(Qt::Key_Delete);
 }
 
 // One history entry as a send writes it, for the given timestamp text.
@@ -247,7 +271,7 @@ class ChatWindow : public support::ChatWindowTest
 TEST_F(ChatWindow, OpensTitledSkinnedWithTheFocusInTheInputAndASingleLineHistory)
 {
     EXPECT_EQ(Caption(), Gbk("禾禾聊天窗口"));
-    EXPECT_EQ(WidgetOf(kChatWindow)->windowTitle(), QString::fromUtf8("禾禾聊天窗口"));
+    EXPECT_EQ(Shown(kChatWindow), Gbk("禾禾聊天窗口"));
     EXPECT_TRUE(FocusInInput());
     EXPECT_EQ(platform::CurrentSkin(), 1);
     EXPECT_TRUE(HistoryIsSingleLine());
@@ -295,7 +319,7 @@ TEST_P(SendingBy, AppendsOneExactEntryAndEmptiesTheInput)
     Type("你好 hi");
     ExpectSendAppends([] { SendBy(GetParam()); }, Gbk("你好 hi"));
     EXPECT_EQ(Caption(), Gbk("发送成功！"));
-    EXPECT_EQ(WidgetOf(kChatWindow)->windowTitle(), QString::fromUtf8("发送成功！"));
+    EXPECT_EQ(Shown(kChatWindow), Gbk("发送成功！"));
     EXPECT_EQ(Content(编辑框2), "");
     EXPECT_TRUE(FocusInInput());
     EXPECT_TRUE(HistoryIsMultiLine());
@@ -386,9 +410,9 @@ TEST_F(ChatWindow, SendsTheTypedTextByteForByte)
         const std::string typed = Content(编辑框2);
         ExpectSendAppends([] { Click(按钮2); }, typed);
         EXPECT_EQ(Content(编辑框2), "");
-        const QString shown = static_cast<QPlainTextEdit*>(WidgetOf(编辑框1))->toPlainText();
-        EXPECT_TRUE(shown.endsWith(QString::fromUtf8(row.typed) + QLatin1Char('\n')))
-            << shown.toStdString();
+        const std::u16string shown = ShownText(编辑框1);
+        EXPECT_TRUE(shown.ends_with(QString::fromUtf8(row.typed).toStdU16String() + u"\r\n"))
+            << QString::fromStdU16String(shown).toStdString();
     }
 }
 
@@ -397,11 +421,11 @@ TEST_F(ChatWindow, KeepsPastedTextThatGbkLacks)
     const QString pasted = QString::fromUtf8("抖😀𠀀");
     QApplication::clipboard()->setText(pasted);
     PressInInput(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(static_cast<QLineEdit*>(WidgetOf(编辑框2))->text(), pasted);
+    ASSERT_EQ(ShownText(编辑框2), pasted.toStdU16String());
     Click(按钮2);
-    const QString shown = static_cast<QPlainTextEdit*>(WidgetOf(编辑框1))->toPlainText();
-    EXPECT_TRUE(shown.endsWith(QLatin1Char('\n') + pasted + QLatin1Char('\n')))
-        << shown.toStdString();
+    const std::u16string shown = ShownText(编辑框1);
+    EXPECT_TRUE(shown.ends_with(u"\r\n" + pasted.toStdU16String() + u"\r\n"))
+        << QString::fromStdU16String(shown).toStdString();
 }
 
 TEST_F(ChatWindow, OtherKeysInTheInputSendNothing)
@@ -429,9 +453,9 @@ TEST_F(ChatWindow, OtherKeysInTheInputSendNothing)
         // Once with text, once empty: neither a send nor the empty-input box.
         Type("x");
         PressInInput(row.key, row.modifiers);
-        static_cast<QLineEdit*>(WidgetOf(编辑框2))->clear();
+        ClearInput();
         PressInInput(row.key, row.modifiers);
-        static_cast<QLineEdit*>(WidgetOf(编辑框2))->clear();
+        ClearInput();
         EXPECT_EQ(Content(编辑框1), "");
         EXPECT_EQ(Caption(), Gbk("禾禾聊天窗口"));
         EXPECT_TRUE(closer.Boxes().empty());
@@ -448,9 +472,9 @@ TEST_F(ChatWindow, ClearEmptiesTheHistoryWithoutABox)
     Click(按钮3);
     EXPECT_TRUE(closer.Boxes().empty());
     EXPECT_EQ(Content(编辑框1), "");
-    EXPECT_EQ(static_cast<QPlainTextEdit*>(WidgetOf(编辑框1))->toPlainText(), QString());
+    EXPECT_EQ(Shown(编辑框1), "");
     EXPECT_EQ(Caption(), Gbk("成功清理聊天记录"));
-    EXPECT_EQ(WidgetOf(kChatWindow)->windowTitle(), QString::fromUtf8("成功清理聊天记录"));
+    EXPECT_EQ(Shown(kChatWindow), Gbk("成功清理聊天记录"));
     EXPECT_TRUE(HistoryIsMultiLine());
     EXPECT_TRUE(FocusInInput());
 }

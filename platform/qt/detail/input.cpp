@@ -6,6 +6,8 @@
 #include "platform/qt/detail/key_table.h"
 #include "platform/qt/detail/registry.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -15,17 +17,25 @@ namespace platform::detail {
 
 namespace {
 
-// Set while a replacement key event is delivered, so that it is not offered a second time.
-bool g_deliveringReplacement = false;
+// The replacement key event being delivered, so that it is not offered a second time. Input that
+// a handler pumps while a replacement is delivered (a message box opened by the character's
+// handler) is new input and is offered as usual.
+const QKeyEvent* g_replacement = nullptr;
 
-// Marks the delivery of a replacement key event for the guard's lifetime.
+// Marks the delivery of a replacement key event for the guard's lifetime; deliveries nest.
 class ScopedReplacementDelivery
 {
 public:
-    ScopedReplacementDelivery() { g_deliveringReplacement = true; }
-    ~ScopedReplacementDelivery() { g_deliveringReplacement = false; }
+    explicit ScopedReplacementDelivery(const QKeyEvent& replacement)
+        : m_outer(std::exchange(g_replacement, &replacement))
+    {
+    }
+    ~ScopedReplacementDelivery() { g_replacement = m_outer; }
     ScopedReplacementDelivery(const ScopedReplacementDelivery&) = delete;
     ScopedReplacementDelivery& operator=(const ScopedReplacementDelivery&) = delete;
+
+private:
+    const QKeyEvent* m_outer;
 };
 
 std::uint32_t ModifierBits(Qt::KeyboardModifiers modifiers)
@@ -87,7 +97,7 @@ bool PreTranslateCharacters(QObject* receiver, QKeyEvent& event, NativeHandle ta
         return false;
     QKeyEvent replacement(event.type(), event.key(), event.modifiers(), kept, event.isAutoRepeat(),
         static_cast<quint16>(event.count()));
-    ScopedReplacementDelivery delivering;
+    const ScopedReplacementDelivery delivering(replacement);
     QCoreApplication::sendEvent(receiver, &replacement);
     return true;
 }
@@ -156,7 +166,7 @@ bool PreTranslateWheel(QWheelEvent& event, NativeHandle target)
 
 bool PreTranslateInput(QObject* receiver, QEvent* event)
 {
-    if (g_deliveringReplacement || !receiver->isWidgetType())
+    if (event == g_replacement || !receiver->isWidgetType())
         return false;
     const QEvent::Type type = event->type();
     const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;

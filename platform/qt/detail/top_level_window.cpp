@@ -4,6 +4,7 @@
 #include "platform/detail/frame_hooks.h"
 #include "platform/qt/detail/dialog_font.h"
 #include "platform/qt/detail/registry.h"
+#include "platform/temporary_change.h"
 
 #include <algorithm>
 
@@ -134,9 +135,8 @@ void TopLevelWindow::ApplyGeometry()
     // that report confirms nothing, and the window system's own report of the same place brings
     // no event at all. What the window system reports afterwards may be an older place asked for
     // a moment ago, which the list of recent requests tells apart from a move of the user.
-    m_applying = true;
+    const TemporaryChange applying(m_applying, true);
     move(m_framePosition);
-    m_applying = false;
 }
 
 bool TopLevelWindow::AskedRecently(const QPoint& position) const
