@@ -1,4 +1,5 @@
-// The event hold count: while it is above 0, raised events run no handler and are dropped.
+// The event hold count: while it is above 0, raised events run no handler and are dropped. How it
+// fits with the loops and the other hold: app/event_loop.h.
 #pragma once
 
 #include <cstdint>

@@ -38,6 +38,8 @@ void ConnectToPlatform()
 void RunProcess(int argc, char** argv, StartRoutine start)
 {
     platform::StartApplication(argc, argv);
+    // The start routine's own result is not the exit code; the quit request that ended the loop
+    // carries that.
     start();
     EndProgram(EventLoopExitCode());
 }

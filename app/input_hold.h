@@ -1,5 +1,6 @@
 // Holding the user's input back: keys and clicks that arrive while a guard exists stay in the
-// window system's queue, in order, instead of being handled by a pump inside a handler.
+// window system's queue, in order, instead of being handled by a pump inside a handler. How it
+// fits with the loops and the event hold: app/event_loop.h.
 #pragma once
 
 namespace app {

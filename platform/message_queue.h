@@ -4,7 +4,8 @@
 // Provides: one pass over the events that are ready, a wait for the next event with a timeout,
 // the quit request. The quit request is kept here, not in the toolkit's own loop, so nested
 // pumping never swallows it. Leaves out: timers for the program (see clock.h), menus,
-// accelerators; what happens to each event is the frame's, through frame_hooks.h.
+// accelerators; what happens to each event is the frame's, through frame_hooks.h. How the frame's
+// loops nest on top of this: app/event_loop.h.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// Waiting while the window stays responsive.
+// Waiting while the window stays responsive. How its passes nest with the other loops:
+// app/event_loop.h.
 #pragma once
 
 #include <cstdint>
