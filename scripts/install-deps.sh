@@ -40,6 +40,8 @@ test_packages=(
     qt6ct fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 dbus
     # Those tests crop regions out of their screenshots to measure contrast and compare pixels.
     imagemagick
+    # xrandr: a test takes the mode away from the virtual screen's output.
+    x11-xserver-utils
     # The sanitized build and the fuzz targets (libFuzzer comes with clang's runtime libraries).
     clang-14 libclang-rt-14-dev
 )

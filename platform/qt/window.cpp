@@ -11,7 +11,9 @@
 #include "platform/qt/detail/wrap_policy.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
+#include <xcb/xcb.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QtGui/qguiapplication_platform.h>
 
 namespace platform {
 
@@ -53,6 +56,23 @@ detail::TopLevelWindow* TopLevelOf(NativeHandle handle)
     return static_cast<detail::TopLevelWindow*>(entry->widget.data());
 }
 
+Size RootWindowSize()
+{
+    const auto* x11
+        = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return {};
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_get_geometry_reply_t* reply
+        = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, screen->root), nullptr);
+    if (!reply)
+        return {};
+    const Size size { reply->width, reply->height };
+    std::free(reply);
+    return size;
+}
+
 } // namespace
 
 NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
@@ -83,10 +103,12 @@ bool IsTopLevel(NativeHandle handle)
 Size ScreenSize()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    const QRect geometry = screen->geometry();
-    return Size { geometry.width(), geometry.height() };
+    const QRect geometry = screen ? screen->geometry() : QRect();
+    if (!geometry.isEmpty())
+        return Size { geometry.width(), geometry.height() };
+    // An X screen whose output has lost its mode (its size changed under a running server) is
+    // 0 x 0 to the toolkit, while the root window still spans the display.
+    return RootWindowSize();
 }
 
 void ShowWindow(NativeHandle handle, ShowMode mode)
