@@ -7,9 +7,14 @@
 #include "platform/temporary_change.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <xcb/xcb.h>
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 namespace platform::detail {
 
@@ -191,9 +196,45 @@ void TopLevelWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (CurrentFrameMargins() != m_appliedMargins)
         ApplyGeometry();
+    WatchFrame();
+}
+
+void TopLevelWindow::WatchFrame()
+{
     m_frameWatchTicks = 0;
     if (!m_frameWatchTimer)
         m_frameWatchTimer = startTimer(kFrameWatchIntervalMilliseconds, Qt::PreciseTimer);
+}
+
+bool TopLevelWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    // A window manager that takes the window over maps it again inside its own frame. When two
+    // take over one after the other, the last one may frame the window at a size it found while
+    // the size asked for under the one before was never carried out; the frame margins, and so
+    // the size the toolkit believes in, stay the same, and nothing would ask again. Once the
+    // frame has held still for the watch's time, the size is asked for once more.
+    if (eventType == "xcb_generic_event_t"
+        && (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7F)
+            == XCB_MAP_NOTIFY) {
+        m_confirmSize = true;
+        WatchFrame();
+    }
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+void TopLevelWindow::ConfirmClientSize()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    // Asked of the window system directly: the toolkit sends nothing for the size it already
+    // believes the window has.
+    const std::uint32_t size[]
+        = { static_cast<std::uint32_t>(width()), static_cast<std::uint32_t>(height()) };
+    xcb_configure_window(connection, static_cast<xcb_window_t>(winId()),
+        XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(connection);
 }
 
 void TopLevelWindow::timerEvent(QTimerEvent* event)
@@ -203,6 +244,8 @@ void TopLevelWindow::timerEvent(QTimerEvent* event)
     if (isVisible() && CurrentFrameMargins() != m_appliedMargins)
         ApplyGeometry();
     if (++m_frameWatchTicks >= kFrameWatchTicks) {
+        if (isVisible() && std::exchange(m_confirmSize, false))
+            ConfirmClientSize();
         killTimer(m_frameWatchTimer);
         m_frameWatchTimer = 0;
     }

@@ -38,6 +38,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     static Qt::WindowFlags FlagsFor(const WindowStyle& style);
@@ -45,6 +46,8 @@ private:
     void ApplyGeometry();
     bool FollowFrameChange(const QMargins& margins);
     bool AskedRecently(const QPoint& position) const;
+    void WatchFrame();
+    void ConfirmClientSize();
 
     WindowStyle m_style;
     QPoint m_framePosition;
@@ -57,6 +60,9 @@ private:
     bool m_movePending = false;
     bool m_applying = false;
     bool m_untilWidgetKnowsFrame = false;
+    // Set when the window is mapped: once the frame has settled, the size the toolkit believes
+    // in is asked of the window system again.
+    bool m_confirmSize = false;
     int m_frameWatchTimer = 0;
     int m_frameWatchTicks = 0;
 };
