@@ -2,6 +2,7 @@
 #include "platform/window.h"
 
 #include "platform/detail/frame_hooks.h"
+#include "platform/qt/detail/chinese_font.h"
 #include "platform/qt/detail/deferred_deletion.h"
 #include "platform/qt/detail/external_destruction.h"
 #include "platform/qt/detail/heap.h"
@@ -78,6 +79,7 @@ Size RootWindowSize()
 NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
 {
     detail::WatchForExternalDestruction();
+    detail::SayWhenNoChineseFontIsInstalled();
     auto* window = new detail::TopLevelWindow(creation.outer, creation.style);
     window->setWindowTitle(detail::FromGbk(creation.title));
     return detail::Register(window, detail::WidgetRole::topLevel);
