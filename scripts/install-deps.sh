@@ -40,6 +40,9 @@ test_packages=(
     qt6ct fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 dbus
     # Those tests crop regions out of their screenshots to measure contrast and compare pixels.
     imagemagick
+    # The Wayland tests: weston and mutter (headless, mutter on a private session bus) with
+    # Xwayland, and the toolkit's Wayland platform.
+    weston mutter xwayland qt6-wayland
     # xrandr: a test takes the mode away from the virtual screen's output.
     x11-xserver-utils
     # The sanitized build and the fuzz targets (libFuzzer comes with clang's runtime libraries).

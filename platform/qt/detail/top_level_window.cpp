@@ -106,6 +106,11 @@ void TopLevelWindow::ApplyGeometry()
     // known; asking the native window for a frame position then tells the window manager to place
     // the frame there when it maps the window.
     QWindow* window = windowHandle();
+    if (!CanPlaceItself()) {
+        if (isVisible())
+            ShowPlaceByContents();
+        return;
+    }
     if (window && !isVisible()) {
         // A frame position given to the native window takes the native geometry as it stands,
         // which for a window created before its size was set is the toolkit's default; without
@@ -165,10 +170,29 @@ Rect TopLevelWindow::OuterRect() const
         m_framePosition.x() + m_outerSize.width(), m_framePosition.y() + m_outerSize.height() };
 }
 
+bool TopLevelWindow::CanPlaceItself()
+{
+    // A Wayland client learns neither where its window is nor can it move it: the compositor
+    // places it.
+    static const bool canPlace = QGuiApplication::platformName() != QLatin1String("wayland");
+    return canPlace;
+}
+
+void TopLevelWindow::ShowPlaceByContents()
+{
+    // The window stays where the compositor put it; its contents move by as much as the window
+    // was asked to move from where it was first shown, so that a shake is still seen.
+    const QPoint offset = m_framePosition - m_shownPosition;
+    const QPoint step = offset - m_contentsOffset;
+    m_contentsOffset = offset;
+    if (!step.isNull())
+        scroll(step.x(), step.y());
+}
+
 void TopLevelWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (!isVisible() || m_applying)
+    if (!isVisible() || m_applying || !CanPlaceItself())
         return;
     // A report that comes with other frame margins is the window manager going or coming, not a
     // move of the window: put the window back in its place under the new frame.
@@ -194,6 +218,8 @@ void TopLevelWindow::moveEvent(QMoveEvent* event)
 void TopLevelWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (!CanPlaceItself() && std::exchange(m_firstShow, false))
+        m_shownPosition = m_framePosition;
     if (CurrentFrameMargins() != m_appliedMargins)
         ApplyGeometry();
     WatchFrame();
