@@ -43,6 +43,8 @@ test_packages=(
     # The Wayland tests: weston and mutter (headless, mutter on a private session bus) with
     # Xwayland, and the toolkit's Wayland platform.
     weston mutter xwayland qt6-wayland
+    # The screen-reader test: Orca, whose debug log tells what it speaks.
+    orca
     # xrandr: a test takes the mode away from the virtual screen's output.
     x11-xserver-utils
     # The sanitized build and the fuzz targets (libFuzzer comes with clang's runtime libraries).

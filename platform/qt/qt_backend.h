@@ -24,7 +24,10 @@
 //  [x] The skin: an application palette and style sheet, so it reaches every widget, message boxes
 //      and a replaced edit box included.
 //  [x] Accessibility: the top-level window is a frame named by its title and the label a static
-//      text reading its caption; the edit boxes carry the names the frame gives them.
+//      text reading its caption; the edit boxes carry the names the frame gives them. Text the
+//      program adds to a box without the focus, and every new window title, is announced through
+//      a notification, which a screen reader speaks without the focus moving; a box's whole text
+//      replaced reports the removed text as it was.
 //  [x] The toolkit's own texts (message-box buttons, context menus) in Chinese; the program's icon
 //      from the desktop's icon theme, drawn by the program when it is not installed.
 //  [x] On Wayland without X11 (no place of its own): the place asked for is the place reported,

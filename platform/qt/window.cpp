@@ -8,6 +8,7 @@
 #include "platform/qt/detail/heap.h"
 #include "platform/qt/detail/qt_text.h"
 #include "platform/qt/detail/registry.h"
+#include "platform/qt/detail/spoken_changes.h"
 #include "platform/qt/detail/top_level_window.h"
 #include "platform/qt/detail/wrap_policy.h"
 
@@ -287,7 +288,10 @@ void SetWindowText(NativeHandle handle, std::string_view gbk)
         const auto replaced = static_cast<std::size_t>(edit->document()->characterCount());
         const QString plain = detail::PlainTextFromGbk(gbk);
         detail::FitWrapToWholeText(*edit, plain);
-        edit->setPlainText(plain);
+        {
+            const detail::ScopedWholeTextReplacement replacement(*edit, plain);
+            edit->setPlainText(plain);
+        }
         detail::ReleaseFreedMemoryAfter(replaced);
         return;
     }
@@ -303,6 +307,9 @@ void SetWindowText(NativeHandle handle, std::string_view gbk)
     } else {
         widget->setWindowTitle(text);
         widget->update();
+        // The toolkit's own report of a new name carries no text a screen reader could speak.
+        if (widget->isWindow())
+            detail::Announce(*widget, text);
     }
 }
 
