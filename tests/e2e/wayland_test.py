@@ -86,14 +86,22 @@ class CompositorSession(Session):
             self._connect_x(line)
 
     def start_mutter(self):
-        """mutter on a private session bus; it starts Xwayland itself, with an authority file in
-        the runtime folder, and tells the child it runs the displays' names."""
+        """mutter on a bus of its own, as dbus-run-session would give it, but one that ends with
+        the session; it starts Xwayland itself, with an authority file in the runtime folder,
+        and tells the child it runs the displays' names."""
         self.wayland_display = "wayland-hehe-test"
+        bus = harness._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                             log=subprocess.PIPE, env=self.env())
+        self.keep_helper(bus)
+        address = bus.stdout.readline().decode().strip()
+        if not address:
+            raise HarnessError("the session bus for mutter did not start")
+        self.extra_env["DBUS_SESSION_BUS_ADDRESS"] = address
         names = os.path.join(self.runtime_dir, "displays")
         self.compositor = self.spawn(
-            ["dbus-run-session", "--", "mutter", "--headless", "--wayland",
-             f"--virtual-monitor={SCREEN[0]}x{SCREEN[1]}", f"--wayland-display={self.wayland_display}",
-             "--", "sh", "-c", f'echo "$DISPLAY $XAUTHORITY" > {names}.part && mv {names}.part {names}; exec sleep 3600'],
+            ["mutter", "--headless", "--wayland", f"--virtual-monitor={SCREEN[0]}x{SCREEN[1]}",
+             f"--wayland-display={self.wayland_display}",
+             "--", "sh", "-c", f'echo "$DISPLAY $XAUTHORITY" > {names}.part && mv {names}.part {names}; exec setpriv --pdeathsig KILL -- sleep 3600'],
             "mutter.log")
 
         def displays():
