@@ -211,26 +211,23 @@ def check_send_shake_and_box(session, centred, compositor_returns_the_keyboard_a
     check_equal(session.wait_exit(), 0, "exit code after Esc right after the message box")
 
 
+def check_on_xwayland(session, start, centred, compositor_returns_the_keyboard_at_once):
+    with CompositorSession(session) as compositor:
+        start(compositor)
+        check_send_shake_and_box(compositor, centred, compositor_returns_the_keyboard_at_once)
+        compositor.finish()
+
+
 @starts_itself
 def test_weston_with_xwayland_runs_the_program_on_x11(session):
-    compositor = CompositorSession(session)
-    try:
-        compositor.start_weston()
-        check_send_shake_and_box(compositor, centred=False, compositor_returns_the_keyboard_at_once=False)
-        compositor.finish()
-    finally:
-        compositor.close()
+    check_on_xwayland(session, CompositorSession.start_weston, centred=False,
+                      compositor_returns_the_keyboard_at_once=False)
 
 
 @starts_itself
 def test_mutter_with_xwayland_centres_the_window_and_shakes_it(session):
-    compositor = CompositorSession(session)
-    try:
-        compositor.start_mutter()
-        check_send_shake_and_box(compositor, centred=True, compositor_returns_the_keyboard_at_once=True)
-        compositor.finish()
-    finally:
-        compositor.close()
+    check_on_xwayland(session, CompositorSession.start_mutter, centred=True,
+                      compositor_returns_the_keyboard_at_once=True)
 
 
 @starts_itself
@@ -239,8 +236,7 @@ def test_weston_without_x11_runs_the_program_as_a_wayland_client_whose_contents_
     # weston's seat.
     import accessibility_test as a11y
 
-    compositor = CompositorSession(session)
-    try:
+    with CompositorSession(session) as compositor:
         compositor.start_weston(xwayland=False)
         a11y.start_private_bus(compositor)
         env = {k: v for k, v in {**compositor.env(), **compositor.program_env}.items() if k != "DISPLAY"}
@@ -279,8 +275,6 @@ def test_weston_without_x11_runs_the_program_as_a_wayland_client_whose_contents_
         # chat window the keyboard back itself; the program runs on and ends on SIGTERM.
         check(compositor.running(), "the program runs on after the message box")
         compositor.finish()
-    finally:
-        compositor.close()
 
 
 @starts_itself
