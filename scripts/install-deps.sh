@@ -16,7 +16,8 @@ run_packages=(
     # xdpyinfo tells run.sh whether a display is reachable; without one it starts a virtual
     # display (Xvfb) with a window manager, driven by a Python script.
     x11-utils xvfb openbox python3
-    # The X11 client library, to check for a usable display before the toolkit starts.
+    # The X11 client library: the window's own X11 events, the root window's size, and sizes
+    # asked for where the toolkit would not ask.
     libxcb1-dev
 )
 
