@@ -27,7 +27,7 @@ struct HeldMessage
 };
 
 // The messages said while the application object is being constructed; one thread only.
-std::vector<HeldMessage>* g_held = nullptr;
+std::vector<HeldMessage> g_held;
 
 std::string Quoted(const char* name)
 {
@@ -57,7 +57,7 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
         [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
         std::_Exit(1);
     }
-    g_held->push_back({ type, QString::fromUtf8(context.category ? context.category : ""), text });
+    g_held.push_back({ type, QString::fromUtf8(context.category ? context.category : ""), text });
 }
 
 // A complaint about a window system that could not be reached, or about its plug-in failing to
@@ -80,22 +80,21 @@ ScopedWindowSystemStart::ScopedWindowSystemStart()
     const char* named = std::getenv(kPlatformVariable);
     if (!named || !*named)
         setenv(kPlatformVariable, kX11First, 1);
-    g_held = new std::vector<HeldMessage>;
+    g_held.clear();
     m_previousHandler = qInstallMessageHandler(&HoldMessage);
 }
 
 ScopedWindowSystemStart::~ScopedWindowSystemStart()
 {
     qInstallMessageHandler(m_previousHandler);
-    for (const HeldMessage& message : *g_held) {
+    for (const HeldMessage& message : g_held) {
         if (IsAboutAnUnreachableWindowSystem(message))
             continue;
         const QByteArray category = message.category.toUtf8();
         const QMessageLogContext context(nullptr, 0, nullptr, category.constData());
         qt_message_output(message.type, context, message.text);
     }
-    delete g_held;
-    g_held = nullptr;
+    g_held = {};
 }
 
 } // namespace platform::detail
