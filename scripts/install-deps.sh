@@ -16,7 +16,8 @@ run_packages=(
     # xdpyinfo tells run.sh whether a display is reachable; without one it starts a virtual
     # display (Xvfb) with a window manager, driven by a Python script.
     x11-utils xvfb openbox python3
-    # The X11 client library, to check for a usable display before the toolkit starts.
+    # The X11 client library: the window's own X11 events, the root window's size, and sizes
+    # asked for where the toolkit would not ask.
     libxcb1-dev
 )
 
@@ -40,6 +41,13 @@ test_packages=(
     qt6ct fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6 dbus
     # Those tests crop regions out of their screenshots to measure contrast and compare pixels.
     imagemagick
+    # The Wayland tests: weston and mutter (headless, mutter on a private session bus) with
+    # Xwayland, and the toolkit's Wayland platform.
+    weston mutter xwayland qt6-wayland
+    # The screen-reader test: Orca, whose debug log tells what it speaks.
+    orca
+    # xrandr: a test takes the mode away from the virtual screen's output.
+    x11-xserver-utils
     # The sanitized build and the fuzz targets (libFuzzer comes with clang's runtime libraries).
     clang-14 libclang-rt-14-dev
 )

@@ -10,13 +10,13 @@
 #include "platform/qt/detail/input.h"
 #include "platform/qt/detail/termination_signals.h"
 #include "platform/qt/detail/toolkit_translation.h"
+#include "platform/qt/detail/window_system_choice.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #    define HEHE_LEAK_CHECK_AT_EXIT 1
@@ -98,41 +98,17 @@ Application* g_application = nullptr;
 // The toolkit keeps a reference to the argument count for the life of the application object.
 int g_argumentCount = 0;
 
-// The X11 platform plugin aborts the process with a core dump and advice to reinstall when it
-// cannot reach the display. Asking the display first gives the user one line that says what is
-// wrong. Other platforms (chosen through QT_QPA_PLATFORM, or Wayland) are left to the toolkit.
-void ExitUnlessDisplayReachable()
-{
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    const std::string_view platformName = platform ? platform : "";
-    if (!platformName.empty() && !platformName.starts_with("xcb"))
-        return;
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (platformName.empty() && (!display || !*display) && wayland && *wayland)
-        return;
-    if (!display || !*display) {
-        std::fprintf(stderr, "hehe-chat: cannot open the display: DISPLAY is not set\n");
-        std::exit(1);
-    }
-    xcb_connection_t* connection = xcb_connect(display, nullptr);
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    if (failed) {
-        std::fprintf(stderr, "hehe-chat: cannot open the display \"%s\"\n", display);
-        std::exit(1);
-    }
-}
-
 } // namespace
 
 void StartApplication(int argc, char** argv)
 {
     if (g_application)
         return;
-    ExitUnlessDisplayReachable();
     g_argumentCount = argc;
-    g_application = new Application(g_argumentCount, argv);
+    {
+        const detail::ScopedWindowSystemStart windowSystemStart;
+        g_application = new Application(g_argumentCount, argv);
+    }
     g_application->setQuitOnLastWindowClosed(false);
     detail::InstallToolkitTranslation();
     detail::InstallAccessibleInterfaces();

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -127,6 +128,27 @@ private:
     bool m_long = false;
 };
 
+// The toolkit's multi-line box crashes when it pastes from a clipboard that offers no format at
+// all, as an empty clipboard does on X11 (nothing copied in the session, or a selection whose
+// owner has quit). Pasting nothing does nothing.
+class MultiLineEdit : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override
+    {
+        return source && !source->formats().isEmpty()
+            && QPlainTextEdit::canInsertFromMimeData(source);
+    }
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (source && !source->formats().isEmpty())
+            QPlainTextEdit::insertFromMimeData(source);
+    }
+};
+
 QWidget* MakeWidget(const ControlCreation& creation, QWidget* parent)
 {
     const auto text = [&creation] { return detail::FromGbk(creation.text); };
@@ -143,7 +165,7 @@ QWidget* MakeWidget(const ControlCreation& creation, QWidget* parent)
         return edit;
     }
     case ControlType::multiLineEdit: {
-        auto* edit = new QPlainTextEdit(parent);
+        auto* edit = new MultiLineEdit(parent);
         edit->setFrameShape(creation.sunkenEdge ? QFrame::StyledPanel : QFrame::NoFrame);
         edit->setReadOnly(creation.readOnly);
         edit->setTabChangesFocus(true);

@@ -4,6 +4,7 @@
 
 #include "platform/qt/detail/qt_text.h"
 #include "platform/qt/detail/registry.h"
+#include "platform/qt/detail/spoken_changes.h"
 #include "platform/qt/detail/wrap_policy.h"
 
 #include <algorithm>
@@ -93,6 +94,10 @@ void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
         QTextCursor cursor = box->textCursor();
         cursor.insertText(text);
         box->setTextCursor(cursor);
+        // Text the program adds to a box the user is not in (a new entry in a history) is said
+        // without taking the focus there.
+        if (!box->hasFocus())
+            detail::Announce(*box->window(), text);
     }
 }
 

@@ -1,5 +1,6 @@
-// The Qt backend of the platform layer: Qt 6 Widgets, on X11 through the xcb platform and, for
-// tests, on the toolkit's offscreen platform. Every platform/*.h is implemented here; this header
+// The Qt backend of the platform layer: Qt 6 Widgets, on X11 through the xcb platform (in a
+// Wayland session on the compositor's Xwayland), on Wayland where no X11 display is reachable and,
+// for tests, on the toolkit's offscreen platform. Every platform/*.h is implemented here; this header
 // lists what the backend gives and leaves out, and declares the seams its tests use.
 //
 // Implemented:
@@ -23,15 +24,24 @@
 //  [x] The skin: an application palette and style sheet, so it reaches every widget, message boxes
 //      and a replaced edit box included.
 //  [x] Accessibility: the top-level window is a frame named by its title and the label a static
-//      text reading its caption; the edit boxes carry the names the frame gives them.
+//      text reading its caption; the edit boxes carry the names the frame gives them. Text the
+//      program adds to a box without the focus, and every new window title, is announced through
+//      a notification, which a screen reader speaks without the focus moving; a box's whole text
+//      replaced reports the removed text as it was.
 //  [x] The toolkit's own texts (message-box buttons, context menus) in Chinese; the program's icon
 //      from the desktop's icon theme, drawn by the program when it is not installed.
+//  [x] On Wayland without X11 (no place of its own): the place asked for is the place reported,
+//      and the window's contents move by the moves asked for, so that a shake is seen. Where no
+//      window system can be reached, one line and exit code 1 instead of the toolkit's abort.
+//  [x] One line on stderr, naming a package, when no installed font covers Chinese.
 //  [x] SIGTERM, SIGINT and SIGHUP close every window as its close box would; the loss of the X
 //      display ends the program with one line and exit code 1; a top-level window destroyed by
 //      another client is destroyed as if the program had done it.
 // Left out:
 //  [ ] True system modality: a box that asks for it is application-modal and stays on top.
 //  [ ] A message-box owner is only the box's parent; owners are not disabled one by one.
+//  [ ] Activating a window on Wayland where the compositor offers no activation protocol
+//      (weston 10): the compositor decides which window gets the keyboard.
 #pragma once
 
 #include "platform/native_handle.h"

@@ -2,16 +2,20 @@
 #include "platform/window.h"
 
 #include "platform/detail/frame_hooks.h"
+#include "platform/qt/detail/chinese_font.h"
 #include "platform/qt/detail/deferred_deletion.h"
 #include "platform/qt/detail/external_destruction.h"
 #include "platform/qt/detail/heap.h"
 #include "platform/qt/detail/qt_text.h"
 #include "platform/qt/detail/registry.h"
+#include "platform/qt/detail/spoken_changes.h"
 #include "platform/qt/detail/top_level_window.h"
 #include "platform/qt/detail/wrap_policy.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
+#include <xcb/xcb.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QtGui/qguiapplication_platform.h>
 
 namespace platform {
 
@@ -53,11 +58,29 @@ detail::TopLevelWindow* TopLevelOf(NativeHandle handle)
     return static_cast<detail::TopLevelWindow*>(entry->widget.data());
 }
 
+Size RootWindowSize()
+{
+    const auto* x11
+        = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return {};
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_get_geometry_reply_t* reply
+        = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, screen->root), nullptr);
+    if (!reply)
+        return {};
+    const Size size { reply->width, reply->height };
+    std::free(reply);
+    return size;
+}
+
 } // namespace
 
 NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
 {
     detail::WatchForExternalDestruction();
+    detail::SayWhenNoChineseFontIsInstalled();
     auto* window = new detail::TopLevelWindow(creation.outer, creation.style);
     window->setWindowTitle(detail::FromGbk(creation.title));
     return detail::Register(window, detail::WidgetRole::topLevel);
@@ -83,10 +106,12 @@ bool IsTopLevel(NativeHandle handle)
 Size ScreenSize()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return {};
-    const QRect geometry = screen->geometry();
-    return Size { geometry.width(), geometry.height() };
+    const QRect geometry = screen ? screen->geometry() : QRect();
+    if (!geometry.isEmpty())
+        return Size { geometry.width(), geometry.height() };
+    // An X screen whose output has lost its mode (its size changed under a running server) is
+    // 0 x 0 to the toolkit, while the root window still spans the display.
+    return RootWindowSize();
 }
 
 void ShowWindow(NativeHandle handle, ShowMode mode)
@@ -263,7 +288,10 @@ void SetWindowText(NativeHandle handle, std::string_view gbk)
         const auto replaced = static_cast<std::size_t>(edit->document()->characterCount());
         const QString plain = detail::PlainTextFromGbk(gbk);
         detail::FitWrapToWholeText(*edit, plain);
-        edit->setPlainText(plain);
+        {
+            const detail::ScopedWholeTextReplacement replacement(*edit, plain);
+            edit->setPlainText(plain);
+        }
         detail::ReleaseFreedMemoryAfter(replaced);
         return;
     }
@@ -279,6 +307,9 @@ void SetWindowText(NativeHandle handle, std::string_view gbk)
     } else {
         widget->setWindowTitle(text);
         widget->update();
+        // The toolkit's own report of a new name carries no text a screen reader could speak.
+        if (widget->isWindow())
+            detail::Announce(*widget, text);
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # End-to-end tests of the window under the user's desktop settings: a large desktop font, a
-# dark colour scheme (both through the qt6ct platform theme), the display's scale factor, and
-# Chinese typed through a real input method (fcitx5 with its pinyin engine). Each test_<name>
+# dark colour scheme (both through the qt6ct platform theme), the display's scale factor,
+# Chinese typed through a real input method (fcitx5 with its pinyin engine), and a machine with no
+# font for Chinese. Each test_<name>
 # is one ctest test (tests/e2e/CMakeLists.txt). Pixels are read from the screenshots, which
 # stay with the other artifacts for a person to look at.
 
@@ -353,6 +354,43 @@ def test_chinese_typed_through_an_input_method(session):
 
 
 test_chinese_typed_through_an_input_method.prepare = start_input_method
+
+
+# -- a machine without a Chinese font -----------------------------------------------------------
+
+NO_CHINESE_FONT_LINE = ("hehe-chat: no font for Chinese is installed, so the window's texts show as "
+                        "empty boxes; install one, for example the package fonts-wqy-microhei")
+
+
+def only_dejavu_fonts(session):
+    """fontconfig for the program alone, with DejaVu as the only fonts."""
+    folder = os.path.join(session.runtime_dir, "fontconfig")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "fonts.conf")
+    with open(path, "w", encoding="utf-8") as handle:
+        handle.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                     "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+                     f"<cachedir>{folder}/cache</cachedir></fontconfig>\n")
+    session.program_env["FONTCONFIG_FILE"] = path
+
+
+def test_without_a_chinese_font_the_program_says_so_in_one_line_and_runs_on(session):
+    lines = session.program_log().splitlines()
+    check_equal(lines.count(NO_CHINESE_FONT_LINE), 1, f"the line about the font in {lines!r}")
+    session.type_text("hi")
+    session.key("Return")
+    session.wait_title("发送成功！")
+    close_program(session)
+    # With the machine's own fonts, which include one for Chinese, it says nothing.
+    del session.program_env["FONTCONFIG_FILE"]
+    session.start()
+    close_program(session)
+    with open(os.path.join(session.artifacts, "program-2.log"), encoding="utf-8", errors="replace") as log:
+        output = log.read()
+    check(NO_CHINESE_FONT_LINE not in output, f"no line about the font with a Chinese font: {output!r}")
+
+
+test_without_a_chinese_font_the_program_says_so_in_one_line_and_runs_on.prepare = only_dejavu_fonts
 
 
 if __name__ == "__main__":

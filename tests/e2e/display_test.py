@@ -87,6 +87,38 @@ def test_window_manager_replaced_during_a_shake(session):
     check_equal(session.wait_exit(), 0, "exit code after Esc")
 
 
+def test_two_quick_window_manager_replacements_keep_the_outer_size(session):
+    # Each replacement takes the window out of its frame and frames it again. When the second came
+    # quickly, the size asked for under the first was lost and the client area kept the size it
+    # has without a frame, 2 x 21 pixels too large.
+    managers = [session.openbox]
+    for _ in range(2):
+        session.start_window_manager(replace=True)
+        managers.append(session.openbox)
+
+    def client_base(window):
+        # Resource ids carry their client's base in the bits above the server's id mask.
+        return window & ~0x1FFFFF
+
+    def framed_by_the_last_manager():
+        running = [manager for manager in managers if manager.poll() is None]
+        supporting = session.x.get_cardinals(session.x.root, "_NET_SUPPORTING_WM_CHECK")
+        frame = session.frame_window()
+        return (len(running) == 1 and supporting and frame != session.window
+                and client_base(frame) == client_base(supporting[0]))
+
+    wait_for(framed_by_the_last_manager, "one window manager left, framing the window")
+
+    def outer_size():
+        left, right, top, bottom = session.x.get_cardinals(session.window, "_NET_FRAME_EXTENTS") or (0, 0, 0, 0)
+        _, _, width, height, _ = session.x.get_geometry(session.window)
+        return (width + left + right, height + top + bottom)
+
+    wait_for(lambda: outer_size() == HOME[2:], f"the outer size {HOME[2:]} (now {outer_size()})")
+    session.key("Escape")
+    check_equal(session.wait_exit(), 0, "exit code after Esc")
+
+
 @starts_itself
 def test_without_a_window_manager(session):
     session.start_display(window_manager=False)

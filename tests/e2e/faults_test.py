@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 # End-to-end tests of faults found by trying the program from outside: closing right after the
-# first send or clear, large pastes, keys typed while a send runs, characters at the edges of the
-# text conversion, and the window's life without a window manager or at another client's hands.
+# first send or clear, large pastes, pasting nothing, keys typed while a send runs or a context
+# menu is open, characters at the edges of the text conversion, a screen without a mode, and the
+# window's life without a window manager or at another client's hands.
 # Each test_<name> is one ctest test (tests/e2e/CMakeLists.txt).
 
 import subprocess
 import sys
 import time
 
+import x11_client
+
 from harness import (
     HISTORY_BOX,
     INPUT_BOX,
     WINDOW_OUTER_SIZE,
+    WINDOW_TITLE,
     check,
     check_equal,
     run_tests,
@@ -151,6 +155,93 @@ def test_pasted_private_use_characters_nul_and_lone_carriage_returns_are_kept(se
         body = history[history.index("\n\n", entry_start) + 2 :]
         check_equal(body, shown + "\n", f"the message sent for the paste {pasted!r}")
         expected_history = history
+
+
+# -- pasting nothing and context menus -------------------------------------------------------
+
+
+def test_pasting_nothing_into_the_multi_line_history_box_does_nothing(session):
+    # On a fresh X server nothing holds the clipboard or the primary selection. The toolkit's
+    # multi-line box crashed pasting from an offer without formats; the single-line boxes never
+    # did. Nothing may be copied or selected before the pastes.
+    session.type_text("hi")
+    session.key("Return")
+    session.wait_title(SENT_TITLE)
+    session.click(HISTORY_BOX)
+    session.key("ctrl+End", "ctrl+v")
+    session.click(HISTORY_BOX, button=2)
+    check(session.running(), f"the program ended after pasting nothing: {session.program.poll()}")
+    check_equal(history_messages(session.read_box(HISTORY_BOX)), ["hi"], "the history after pasting nothing")
+
+
+def popup_windows(session):
+    """The program's menus on screen: mapped children of the root, which no window manager
+    framed, that the toolkit marks as belonging to the chat window."""
+    popups = []
+    for window in session.x.query_tree(session.x.root)[1]:
+        try:
+            owner = session.x.get_cardinals(window, "WM_TRANSIENT_FOR")
+            mapped = session.x.map_state(window) == x11_client.MAP_STATE_VIEWABLE
+        except x11_client.XError:
+            continue  # gone meanwhile
+        if mapped and owner == [session.window]:
+            popups.append(window)
+    return popups
+
+
+def test_keys_pressed_in_an_open_context_menu_are_the_menus(session):
+    # Esc closed the program, Enter sent the input and Tab moved the focus behind the menu: the
+    # window's own keys were taken from the menu's.
+    session.type_text("kept")
+
+    def right_click_input(offset):
+        # Two right clicks at one place within the double-click time are a double click, which
+        # opens no menu.
+        x, y = INPUT_BOX
+        session.click((x + offset, y), button=3)
+
+    def menu_key_in_history(_):
+        session.click(HISTORY_BOX)
+        session.key("Menu")
+
+    def menu_key_in_input(_):
+        session.click(INPUT_BOX)
+        session.key("End", "Menu")
+
+    steps = ((right_click_input, "Escape"), (right_click_input, "Return"),
+             (menu_key_in_history, "Tab"), (menu_key_in_input, "Escape"))
+    for index, (open_menu, key) in enumerate(steps):
+        open_menu(20 * index)
+        wait_for(lambda: popup_windows(session), f"the context menu ({open_menu.__name__})")
+        session.key(key)
+        if key != "Escape":
+            session.key("Escape")
+        wait_for(lambda: not popup_windows(session), f"the context menu to close after {key}")
+        check(session.running(), f"the program ended after {key} in the context menu")
+    check_equal(session.title(), WINDOW_TITLE, "the title (nothing was sent)")
+    # The focus stayed in the input box: typed text lands after what was there.
+    session.type_text("!")
+    check_equal(session.read_box(INPUT_BOX), "kept!", "the input box")
+
+
+# -- the screen -------------------------------------------------------------------------------
+
+
+def test_the_window_is_centred_when_the_screens_output_has_no_mode(session):
+    x, y, _, _ = session.frame_rect()
+    check_equal((x, y), (324, 211), "the window's place on the 1024 x 768 screen")
+
+
+def _drop_the_outputs_mode(session):
+    # Shrinking the frame buffer below the output's mode fails, but turns the output off; growing
+    # it back leaves the output on with no mode, while the root window is 1024 x 768 again.
+    for size in ("640x480", "1024x768"):
+        subprocess.run(["xrandr", "--fb", size], env=session.env(), capture_output=True, timeout=20)
+    outputs = subprocess.run(["xrandr"], env=session.env(), capture_output=True, text=True, timeout=20).stdout
+    check("current 1024 x 768" in outputs and "*" not in outputs, f"an output without a mode: {outputs!r}")
+
+
+test_the_window_is_centred_when_the_screens_output_has_no_mode.prepare = _drop_the_outputs_mode
 
 
 # -- the window's life ------------------------------------------------------------------------

@@ -51,12 +51,42 @@ class HarnessError(Exception):
     pass
 
 
+# -- stopping on a signal ---------------------------------------------------------------------
+# The handlers only note the signal; the waits below look at the note and stop there. A handler
+# that raised could interrupt the subprocess module while it holds a lock of its own (inside
+# poll(), say), and the clean-up would then wait for that lock for ever.
+
+_stop_signal = None
+
+
+class _Stop(Exception):
+    pass
+
+
+def _note_stop(signum, _frame):
+    global _stop_signal
+    _stop_signal = signum
+
+
+def stop_on_signals(signals):
+    """Has these signals stop the harness at its next wait instead of wherever they arrive."""
+    for signum in signals:
+        signal.signal(signum, _note_stop)
+
+
+def check_stop():
+    """Raises _Stop once one of the signals given to stop_on_signals has arrived."""
+    if _stop_signal is not None:
+        raise _Stop(f"stopped by signal {_stop_signal}")
+
+
 def wait_for(condition, what, timeout=DEFAULT_TIMEOUT, interval=POLL_INTERVAL):
     """Polls condition() until it returns something truthy, which is returned; raises with the
-    last value seen once the deadline has passed."""
+    last value seen once the deadline has passed, or _Stop once a stop signal has arrived."""
     deadline = time.monotonic() + timeout
     last = None
     while True:
+        check_stop()
         last = condition()
         if last:
             return last
@@ -317,9 +347,10 @@ class Session:
     def wait_exit(self, timeout=DEFAULT_TIMEOUT):
         """The program's exit code (255 for an exit with -1); raises if it is still running."""
         try:
-            return self.program.wait(timeout)
-        except subprocess.TimeoutExpired:
+            wait_for(lambda: self.program.poll() is not None, "the program's exit", timeout)
+        except HarnessError:
             raise HarnessError(f"the program is still running {timeout:.0f} s later") from None
+        return self.program.returncode
 
     def running(self):
         return self.program is not None and self.program.poll() is None
@@ -568,14 +599,6 @@ def check_equal(actual, expected, what):
         raise AssertionError(f"{what}: expected {expected!r}, got {actual!r}")
 
 
-class _Stop(Exception):
-    pass
-
-
-def _raise_stop(signum, _frame):
-    raise _Stop(f"stopped by signal {signum}")
-
-
 def starts_itself(function):
     """Marks a test that starts the display and the program itself (without a window manager,
     say): run_tests then hands it a session that has started nothing."""
@@ -600,8 +623,7 @@ def run_tests(namespace, prepare=None):
         print(f"no test named {options.test}", file=sys.stderr)
         return 2
 
-    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM):
-        signal.signal(signum, _raise_stop)
+    stop_on_signals((signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM))
     signal.alarm(options.budget)
 
     artifacts = os.path.join(options.artifacts, options.test)
@@ -646,8 +668,7 @@ def serve(argv):
     parser.add_argument("--binary", required=True)
     parser.add_argument("--screenshot", required=True)
     options = parser.parse_args(argv)
-    for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(signum, _raise_stop)
+    stop_on_signals((signal.SIGTERM, signal.SIGINT, signal.SIGHUP))
 
     directory = os.path.dirname(os.path.abspath(options.screenshot))
     name = os.path.splitext(os.path.basename(options.screenshot))[0]
@@ -659,6 +680,7 @@ def serve(argv):
         session.screenshot(name)
         print("the program is running; press Ctrl+C to stop it", flush=True)
         while session.running():
+            check_stop()
             time.sleep(0.2)
         print(f"the program exited with {session.program.returncode}", flush=True)
         return session.program.returncode

@@ -45,11 +45,37 @@ def _socket_path(display):
     return f"/tmp/.X11-unix/X{number}"
 
 
+def _cookie(path, display):
+    """(name, data) of the Xauthority file's entry for the display's number, or of its first
+    entry; each entry is a family and four length-prefixed fields (address, number, name, data)."""
+    number = display[1:].split(".")[0].encode()
+    with open(path, "rb") as handle:
+        raw = handle.read()
+    entries = []
+    offset = 0
+    while offset + 2 <= len(raw):
+        offset += 2  # the family
+        fields = []
+        for _ in range(4):
+            (length,) = struct.unpack_from(">H", raw, offset)
+            fields.append(raw[offset + 2 : offset + 2 + length])
+            offset += 2 + length
+        entries.append(fields)
+    for _, entry_number, name, data in entries:
+        if entry_number in (number, b""):
+            return name, data
+    if entries:
+        return entries[0][2], entries[0][3]
+    return b"", b""
+
+
 class Connection:
     """One client connection. Requests are synchronous; events that arrive while waiting for a
     reply are handed to on_event (or dropped)."""
 
-    def __init__(self, display, timeout=20.0):
+    def __init__(self, display, timeout=20.0, authority=None):
+        """authority: an Xauthority file whose cookie the server wants (a compositor's Xwayland
+        does); without one the connection asks for no authorisation."""
         self._sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         self._sock.settimeout(timeout)
         self._sock.connect(_socket_path(display))
@@ -57,7 +83,7 @@ class Connection:
         self._next_id = 0
         self._atoms = {}
         self.on_event = None
-        self._setup()
+        self._setup(_cookie(authority, display) if authority else (b"", b""))
 
     def close(self):
         try:
@@ -83,10 +109,12 @@ class Connection:
             count -= len(chunk)
         return b"".join(chunks)
 
-    def _setup(self):
-        # Little-endian, protocol 11.0, no authorisation: the harness's own Xvfb accepts local
-        # clients without a cookie.
-        self._sock.sendall(struct.pack("<BxHHHHxx", 0x6C, 11, 0, 0, 0))
+    def _setup(self, authorisation):
+        # Little-endian, protocol 11.0; the harness's own Xvfb accepts local clients without a
+        # cookie.
+        name, data = authorisation
+        self._sock.sendall(struct.pack("<BxHHHHxx", 0x6C, 11, 0, len(name), len(data))
+                           + name + b"\0" * _pad(len(name)) + data + b"\0" * _pad(len(data)))
         head = self._read_exact(8)
         status, _, _, _, extra_words = struct.unpack("<BBHHH", head)
         body = self._read_exact(extra_words * 4)
@@ -241,8 +269,8 @@ class MoveRecorder:
     """Records every position change of the root's children (the window manager's frames) from
     ConfigureNotify events, on a connection of its own read by a background thread."""
 
-    def __init__(self, display):
-        self._connection = Connection(display)
+    def __init__(self, display, authority=None):
+        self._connection = Connection(display, authority=authority)
         self._connection._sock.settimeout(None)
         self._lock = threading.Condition()
         self._moves = []  # (monotonic time, window, x, y, width, height, border)

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWidget>
 
 namespace platform::detail {
 
@@ -177,6 +178,10 @@ bool PreTranslateInput(QObject* receiver, QEvent* event)
         return false;
     const NativeHandle target = OwningHandle(receiver);
     if (target == NativeHandle::none)
+        return false;
+    // A popup the toolkit opens for a control (an edit box's context menu) is a window of its own
+    // with the control as its parent: its keys and clicks are the popup's, not the window's.
+    if (static_cast<QWidget*>(receiver)->window() != WidgetOf(target)->window())
         return false;
     if (key)
         return PreTranslateKey(receiver, static_cast<QKeyEvent&>(*event), target);

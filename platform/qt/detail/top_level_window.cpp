@@ -7,9 +7,14 @@
 #include "platform/temporary_change.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <xcb/xcb.h>
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 namespace platform::detail {
 
@@ -101,6 +106,11 @@ void TopLevelWindow::ApplyGeometry()
     // known; asking the native window for a frame position then tells the window manager to place
     // the frame there when it maps the window.
     QWindow* window = windowHandle();
+    if (!CanPlaceItself()) {
+        if (isVisible())
+            ShowPlaceByContents();
+        return;
+    }
     if (window && !isVisible()) {
         // A frame position given to the native window takes the native geometry as it stands,
         // which for a window created before its size was set is the toolkit's default; without
@@ -160,10 +170,29 @@ Rect TopLevelWindow::OuterRect() const
         m_framePosition.x() + m_outerSize.width(), m_framePosition.y() + m_outerSize.height() };
 }
 
+bool TopLevelWindow::CanPlaceItself()
+{
+    // A Wayland client learns neither where its window is nor can it move it: the compositor
+    // places it.
+    static const bool canPlace = QGuiApplication::platformName() != QLatin1String("wayland");
+    return canPlace;
+}
+
+void TopLevelWindow::ShowPlaceByContents()
+{
+    // The window stays where the compositor put it; its contents move by as much as the window
+    // was asked to move from where it was first shown, so that a shake is still seen.
+    const QPoint offset = m_framePosition - m_shownPosition;
+    const QPoint step = offset - m_contentsOffset;
+    m_contentsOffset = offset;
+    if (!step.isNull())
+        scroll(step.x(), step.y());
+}
+
 void TopLevelWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (!isVisible() || m_applying)
+    if (!isVisible() || m_applying || !CanPlaceItself())
         return;
     // A report that comes with other frame margins is the window manager going or coming, not a
     // move of the window: put the window back in its place under the new frame.
@@ -189,11 +218,49 @@ void TopLevelWindow::moveEvent(QMoveEvent* event)
 void TopLevelWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (!CanPlaceItself() && std::exchange(m_firstShow, false))
+        m_shownPosition = m_framePosition;
     if (CurrentFrameMargins() != m_appliedMargins)
         ApplyGeometry();
+    WatchFrame();
+}
+
+void TopLevelWindow::WatchFrame()
+{
     m_frameWatchTicks = 0;
     if (!m_frameWatchTimer)
         m_frameWatchTimer = startTimer(kFrameWatchIntervalMilliseconds, Qt::PreciseTimer);
+}
+
+bool TopLevelWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    // A window manager that takes the window over maps it again inside its own frame. When two
+    // take over one after the other, the last one may frame the window at a size it found while
+    // the size asked for under the one before was never carried out; the frame margins, and so
+    // the size the toolkit believes in, stay the same, and nothing would ask again. Once the
+    // frame has held still for the watch's time, the size is asked for once more.
+    if (eventType == "xcb_generic_event_t"
+        && (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7F)
+            == XCB_MAP_NOTIFY) {
+        m_confirmSize = true;
+        WatchFrame();
+    }
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+void TopLevelWindow::ConfirmClientSize()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    // Asked of the window system directly: the toolkit sends nothing for the size it already
+    // believes the window has.
+    const std::uint32_t size[]
+        = { static_cast<std::uint32_t>(width()), static_cast<std::uint32_t>(height()) };
+    xcb_configure_window(connection, static_cast<xcb_window_t>(winId()),
+        XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(connection);
 }
 
 void TopLevelWindow::timerEvent(QTimerEvent* event)
@@ -203,6 +270,8 @@ void TopLevelWindow::timerEvent(QTimerEvent* event)
     if (isVisible() && CurrentFrameMargins() != m_appliedMargins)
         ApplyGeometry();
     if (++m_frameWatchTicks >= kFrameWatchTicks) {
+        if (isVisible() && std::exchange(m_confirmSize, false))
+            ConfirmClientSize();
         killTimer(m_frameWatchTimer);
         m_frameWatchTimer = 0;
     }

@@ -22,6 +22,10 @@ namespace platform::detail {
 // on a stale report of an earlier place, however late it comes. When the window manager
 // goes away or a new one takes over, the window keeps its place rather than following where the
 // frame change left it.
+//
+// A Wayland client can neither learn nor choose where its window is. There the place asked for is
+// still the place reported, and the window's contents move by as much as the window was asked to
+// move since it was first shown, so that a shake is seen.
 class TopLevelWindow : public QWidget
 {
 public:
@@ -38,6 +42,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     static Qt::WindowFlags FlagsFor(const WindowStyle& style);
@@ -45,6 +50,10 @@ private:
     void ApplyGeometry();
     bool FollowFrameChange(const QMargins& margins);
     bool AskedRecently(const QPoint& position) const;
+    void WatchFrame();
+    static bool CanPlaceItself();
+    void ShowPlaceByContents();
+    void ConfirmClientSize();
 
     WindowStyle m_style;
     QPoint m_framePosition;
@@ -57,6 +66,14 @@ private:
     bool m_movePending = false;
     bool m_applying = false;
     bool m_untilWidgetKnowsFrame = false;
+    // Set when the window is mapped: once the frame has settled, the size the toolkit believes
+    // in is asked of the window system again.
+    bool m_confirmSize = false;
+    // Where a window that cannot place itself was asked to be when first shown, and how far its
+    // contents are moved from their places to show where it has been asked to be since.
+    QPoint m_shownPosition;
+    QPoint m_contentsOffset;
+    bool m_firstShow = true;
     int m_frameWatchTimer = 0;
     int m_frameWatchTicks = 0;
 };

@@ -1,0 +1,27 @@
+// Every text of the window and its message boxes is Chinese. A build run from source on a machine
+// without a Chinese font would show only empty boxes and say nothing, so the program says it.
+#include "platform/qt/detail/chinese_font.h"
+
+#include <cstdio>
+#include <utility>
+
+#include <QFontDatabase>
+#include <QStringList>
+
+namespace platform::detail {
+
+void SayWhenNoChineseFontIsInstalled()
+{
+    static bool asked = false;
+    if (std::exchange(asked, true))
+        return;
+    // The toolkit falls back to any installed font that covers a character, so one font that
+    // covers the writing system is enough, whatever the desktop's own font is.
+    if (!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+        return;
+    std::fputs("hehe-chat: no font for Chinese is installed, so the window's texts show as empty "
+               "boxes; install one, for example the package fonts-wqy-microhei\n",
+        stderr);
+}
+
+} // namespace platform::detail

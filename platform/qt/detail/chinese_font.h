@@ -1,0 +1,11 @@
+// Inside the Qt backend only: the word to the user when no font can show the program's texts.
+#pragma once
+
+namespace platform::detail {
+
+// Once per process: when no installed font covers Simplified Chinese, says so in one line on
+// stderr, naming a package to install; the program runs on (its texts then show as empty boxes).
+// Asks the toolkit's font database, which the first window loads anyway.
+void SayWhenNoChineseFontIsInstalled();
+
+} // namespace platform::detail

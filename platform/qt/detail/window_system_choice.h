@@ -1,0 +1,28 @@
+// Inside the Qt backend only: which window system the toolkit starts on, and the one line when it
+// can reach none.
+#pragma once
+
+#include <QtGlobal>
+
+namespace platform::detail {
+
+// Held while the application object is constructed. Unless the user named a platform
+// (QT_QPA_PLATFORM), the toolkit tries X11 first and Wayland after it: in a Wayland session an X11
+// display (the compositor's Xwayland) lets the window place itself, which a Wayland client cannot.
+// When the toolkit can start on neither, its fatal report (an abort with a core dump) becomes the
+// program's one line on stderr and exit code 1. The toolkit's complaints about a window system it
+// tried first and could not reach are dropped once another one works; everything else it says
+// meanwhile is passed on when the guard ends.
+class ScopedWindowSystemStart
+{
+public:
+    ScopedWindowSystemStart();
+    ~ScopedWindowSystemStart();
+    ScopedWindowSystemStart(const ScopedWindowSystemStart&) = delete;
+    ScopedWindowSystemStart& operator=(const ScopedWindowSystemStart&) = delete;
+
+private:
+    QtMessageHandler m_previousHandler;
+};
+
+} // namespace platform::detail

@@ -1,0 +1,295 @@
+#!/usr/bin/env python3
+# End-to-end tests of the program in a Wayland session: under weston (headless, with Xwayland)
+# and under mutter (headless, with the Xwayland it starts itself) it runs on the compositor's X11
+# display, with WAYLAND_DISPLAY and DISPLAY both set and no QT_QPA_PLATFORM, as a desktop session
+# starts it; under weston without Xwayland it runs as a Wayland client and a shake moves the
+# window's contents; a WAYLAND_DISPLAY that names no socket gives the program's one line. Each
+# test starts one compositor; each test_<name> is one ctest test.
+
+import glob
+import os
+import re
+import subprocess
+import sys
+import time
+
+import harness
+import x11_client
+from chat_actions_test import SHAKE_NOTE
+from harness import (
+    HISTORY_BOX,
+    INPUT_BOX,
+    SHAKE_BUTTON,
+    HarnessError,
+    Session,
+    check,
+    check_equal,
+    run_tests,
+    starts_itself,
+    wait_for,
+)
+
+SCREEN = (1024, 768)
+WINDOW_OUTER_SIZE = (375, 345)
+CENTRED = ((SCREEN[0] - WINDOW_OUTER_SIZE[0]) // 2, (SCREEN[1] - WINDOW_OUTER_SIZE[1]) // 2)
+SENT_TITLE = "发送成功！"
+MESSAGE_BOX_TITLE = "信息："
+
+
+class CompositorSession(Session):
+    """A Session whose display is a headless Wayland compositor (weston or mutter), with the X11
+    display of its Xwayland when it has one. The program gets WAYLAND_DISPLAY, and DISPLAY where
+    there is an X11 display, and chooses its platform itself."""
+
+    def __init__(self, session):
+        super().__init__(session.binary, session.artifacts, session.program_env)
+        self.wayland_display = None
+        self.authority = None
+        self.compositor = None
+
+    def env(self):
+        env = dict(os.environ)
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"):
+            env.pop(name, None)
+        env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        env["XDG_CONFIG_HOME"] = self.config_home
+        if self.wayland_display:
+            env["WAYLAND_DISPLAY"] = self.wayland_display
+        if self.display:
+            env["DISPLAY"] = self.display
+        if self.authority:
+            env["XAUTHORITY"] = self.authority
+        env.update(self.extra_env)
+        return env
+
+    def start_weston(self, xwayland=True):
+        """weston on a private Xvfb (its X11 backend), which gives it a seat: keys and clicks
+        sent to the Xvfb with xdotool reach weston and, through it, its clients. With xwayland,
+        the program's X11 display is weston's Xwayland and xdotool talks to that; without, the
+        program has no X11 display and xdotool talks to the Xvfb."""
+        Session.start_display(self, window_manager=False)
+        self.outer_display = self.display
+        self.wayland_display = "wayland-hehe-test"
+        command = ["weston", "--backend=x11-backend.so", "--use-pixman", f"--socket={self.wayland_display}",
+                   f"--width={SCREEN[0]}", f"--height={SCREEN[1]}", "--idle-time=0"]
+        if xwayland:
+            command.append("--xwayland")
+        self.compositor = self.spawn(command, "weston.log")
+        socket_path = os.path.join(self.runtime_dir, self.wayland_display)
+        wait_for(lambda: os.path.exists(socket_path), "weston's Wayland socket")
+        # weston's own window on the Xvfb takes the keyboard once the pointer is over it.
+        self._xdotool("mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1))
+        if xwayland:
+            # weston starts Xwayland when the first X11 client connects, on the display it names.
+            line = wait_for(lambda: self._log_line("weston.log", r"xserver listening on display (:\d+)"),
+                            "weston's X11 display")
+            self._connect_x(line)
+
+    def start_mutter(self):
+        """mutter on a bus of its own, as dbus-run-session would give it, but one that ends with
+        the session; it starts Xwayland itself, with an authority file in the runtime folder,
+        and tells the child it runs the displays' names."""
+        self.wayland_display = "wayland-hehe-test"
+        bus = harness._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                             log=subprocess.PIPE, env=self.env())
+        self.keep_helper(bus)
+        address = bus.stdout.readline().decode().strip()
+        if not address:
+            raise HarnessError("the session bus for mutter did not start")
+        self.extra_env["DBUS_SESSION_BUS_ADDRESS"] = address
+        names = os.path.join(self.runtime_dir, "displays")
+        self.compositor = self.spawn(
+            ["mutter", "--headless", "--wayland", f"--virtual-monitor={SCREEN[0]}x{SCREEN[1]}",
+             f"--wayland-display={self.wayland_display}",
+             "--", "sh", "-c", f'echo "$DISPLAY $XAUTHORITY" > {names}.part && mv {names}.part {names}; exec setpriv --pdeathsig KILL -- sleep 3600'],
+            "mutter.log")
+
+        def displays():
+            if self.compositor.poll() is not None:
+                raise HarnessError("mutter exited (see mutter.log)")
+            if not os.path.exists(names):
+                return None
+            with open(names, encoding="utf-8") as handle:
+                return handle.read().split()
+
+        found = wait_for(displays, "mutter's X11 display", timeout=60)
+        display = found[0]
+        self.authority = found[1] if len(found) > 1 else (glob.glob(os.path.join(self.runtime_dir, ".mutter-Xwaylandauth.*")) or [None])[0]
+        self._connect_x(display)
+
+    def _log_line(self, name, pattern):
+        with open(os.path.join(self.artifacts, name), "rb") as handle:
+            found = re.search(pattern, handle.read().decode("utf-8", "replace"))
+        return found.group(1) if found else None
+
+    def _connect_x(self, display):
+        for connection in (self.moves, self.x):
+            if connection is not None:
+                connection.close()
+        self.display = display
+        self.x = wait_for(lambda: self._try_connect(), f"the X11 display {display}")
+        self.moves = x11_client.MoveRecorder(display, authority=self.authority)
+
+    def _try_connect(self):
+        try:
+            return x11_client.Connection(self.display, authority=self.authority)
+        except (OSError, ConnectionError):
+            return None
+
+    def program_windows(self):
+        """The program's top-level X11 windows: clients the compositor lists, or else any window
+        of the program's process among the root's children and their children (frames)."""
+        listed = self.x.get_cardinals(self.x.root, "_NET_CLIENT_LIST")
+        if listed is None:
+            listed = []
+            for child in self.x.query_tree(self.x.root)[1]:
+                listed.append(child)
+                try:
+                    listed.extend(self.x.query_tree(child)[1])
+                except x11_client.XError:
+                    pass
+        result = []
+        for window in listed:
+            try:
+                pid = self.x.get_cardinals(window, "_NET_WM_PID")
+                mapped = self.x.map_state(window) == x11_client.MAP_STATE_VIEWABLE
+            except x11_client.XError:
+                continue
+            if pid and pid[0] == self.program.pid and mapped and self.title(window):
+                result.append(window)
+        return result
+
+    def frame_extents(self, window=None):
+        return tuple(self.x.get_cardinals(window or self.window, "_NET_FRAME_EXTENTS") or (0, 0, 0, 0))
+
+    def start_program(self):
+        """Starts the program and waits for its X11 window; returns it."""
+        self.openbox = None
+        self.start()
+        return self.window
+
+
+def check_send_shake_and_box(session, centred, compositor_returns_the_keyboard_at_once):
+    """Send, shake (its note, and that the window moved round its square where the compositor
+    lets X11 windows move), the empty-send message box and Esc after it closes: right after it
+    where the compositor gives the keyboard back to the chat window at once, else once it has."""
+    window = session.start_program()
+    if centred:
+        wait_for(lambda: session.frame_rect()[:2] == CENTRED, f"the window centred at {CENTRED} (now {session.frame_rect()})")
+    wait_for(lambda: session.active_window() in (window, None, 0), "the window to be active")
+    session.click(INPUT_BOX)
+    session.type_text("hi")
+    session.key("Return")
+    session.wait_title(SENT_TITLE)
+
+    frame = session.frame_window()
+    home = session.x.translate(frame)
+    since = time.monotonic()
+    session.click(SHAKE_BUTTON)
+    if centred:
+        session.moves.wait(lambda: len(session.moves.positions(frame, since)) >= 28, 30)
+        x, y = home
+        square = [(x + 4, y), (x + 4, y + 4), (x, y + 4), (x, y)]
+        places = session.moves.positions(frame, since)
+        check(all(place in square for place in places) and len(set(places)) == 4,
+              f"the shake went round the square from {home}: {places}")
+    wait_for(lambda: session.read_box(HISTORY_BOX).endswith(SHAKE_NOTE), "the shake's note")
+
+    session.click(INPUT_BOX)
+    session.key("Return")  # empty: the message box
+    box = wait_for(lambda: [w for w in session.program_windows() if session.title(w) == MESSAGE_BOX_TITLE],
+                   "the message box")[0]
+    wait_for(lambda: session.active_window() in (box, None, 0), "the message box to be active")
+    session.key("Return")
+    wait_for(lambda: box not in session.program_windows(), "the message box to close")
+    if not compositor_returns_the_keyboard_at_once:
+        # weston's window manager gives an X11 window the keyboard back only a moment after a
+        # window above it went, and ignores requests to do it sooner; keys typed meanwhile reach
+        # no window at all.
+        wait_for(lambda: session.active_window() == window, "the chat window to be active again")
+    session.key("Escape")
+    check_equal(session.wait_exit(), 0, "exit code after Esc right after the message box")
+
+
+def check_on_xwayland(session, start, centred, compositor_returns_the_keyboard_at_once):
+    with CompositorSession(session) as compositor:
+        start(compositor)
+        check_send_shake_and_box(compositor, centred, compositor_returns_the_keyboard_at_once)
+        compositor.finish()
+
+
+@starts_itself
+def test_weston_with_xwayland_runs_the_program_on_x11(session):
+    check_on_xwayland(session, CompositorSession.start_weston, centred=False,
+                      compositor_returns_the_keyboard_at_once=False)
+
+
+@starts_itself
+def test_mutter_with_xwayland_centres_the_window_and_shakes_it(session):
+    check_on_xwayland(session, CompositorSession.start_mutter, centred=True,
+                      compositor_returns_the_keyboard_at_once=True)
+
+
+@starts_itself
+def test_weston_without_x11_runs_the_program_as_a_wayland_client_whose_contents_shake(session):
+    # Read through AT-SPI on a private bus, which works whatever the window system; keys go to
+    # weston's seat.
+    import accessibility_test as a11y
+
+    with CompositorSession(session) as compositor:
+        compositor.start_weston(xwayland=False)
+        a11y.start_private_bus(compositor)
+        env = {k: v for k, v in {**compositor.env(), **compositor.program_env}.items() if k != "DISPLAY"}
+        compositor.program = harness._spawn([compositor.binary], log=compositor._log("program.log"), env=env)
+        a11y.chat_frame(compositor)
+        compositor.type_text("hi")
+        compositor.key("Return")
+        frame = a11y.chat_frame(compositor, SENT_TITLE)
+
+        history = wait_for(lambda: a11y.safely(lambda: a11y.find_node(frame, "text", a11y.HISTORY_NAME)),
+                           "the history box")
+        Atspi = a11y.Atspi
+
+        def place():
+            extents = Atspi.Component.get_extents(history, Atspi.CoordType.WINDOW)
+            return (extents.x, extents.y)
+
+        home = place()
+        compositor.key("Tab", "Tab", "Tab", "Tab", "space")  # input -> Send -> Clear -> history -> Shake
+        places = {home}
+        deadline = time.monotonic() + 20
+        while not (text := a11y.safely(lambda: a11y.whole_text(history)) or "").endswith(SHAKE_NOTE):
+            check(time.monotonic() < deadline, f"the shake's note never came: {text!r}")
+            places.add(a11y.safely(place) or home)
+        x, y = home
+        check({(x + 4, y), (x + 4, y + 4), (x, y + 4)} & places,
+              f"the contents moved round the square from {home}: {sorted(places)}")
+        check_equal(place(), home, "the contents' place after the shake")
+
+        compositor.key("Return")  # the shake left the focus in the input box, empty: the message box
+        a11y.wait_top_level(compositor, "alert", what="the message box")
+        compositor.key("Return")
+        wait_for(lambda: a11y.safely(lambda: not any(n.get_role_name() == "alert" for n in a11y.top_levels(compositor))),
+                 "the message box to close")
+        # weston 10 has no way for a Wayland client to activate its window, and does not give the
+        # chat window the keyboard back itself; the program runs on and ends on SIGTERM.
+        check(compositor.running(), "the program runs on after the message box")
+        compositor.finish()
+
+
+@starts_itself
+def test_a_wayland_display_that_is_not_there_gives_one_line(session):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "QT_QPA_PLATFORM")}
+    env["WAYLAND_DISPLAY"] = "wayland-nothing-here"
+    env["XDG_RUNTIME_DIR"] = session.runtime_dir
+    result = subprocess.run([session.binary], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    output = (result.stdout + result.stderr).decode("utf-8", "replace")
+    check_equal(result.returncode, 1, f"exit code (output {output!r})")
+    lines = output.splitlines()
+    check_equal(len(lines), 1, f"lines of output: {output!r}")
+    check(lines[0].startswith("hehe-chat: cannot open the display") and "wayland-nothing-here" in lines[0],
+          f"the line names the display: {lines[0]!r}")
+
+
+if __name__ == "__main__":
+    sys.exit(run_tests(globals()))
