@@ -1,0 +1,2 @@
+// The Win32 backend's own tests.
+#include <gtest/gtest.h>
