@@ -2,6 +2,7 @@
 // the style flags are the system's own.
 #include "platform/message_box.h"
 
+#include "platform/win32/detail/message_box_copy.h"
 #include "platform/win32/detail/registry.h"
 #include "platform/win32/detail/wide_text.h"
 
@@ -41,6 +42,7 @@ MessageBoxAnswer ShowMessageBox(const MessageBoxRequest& request)
     // activated when it goes and the system may leave the activation nowhere; the window that
     // was active gets it back, and with it the focus it remembers.
     const HWND previouslyActive = ::GetActiveWindow();
+    const detail::ScopedMessageBox open;
     const int result = ::MessageBoxW(detail::HwndOf(request.owner), text.c_str(),
         request.title ? title.c_str() : nullptr, request.style);
     if (previouslyActive && ::IsWindow(previouslyActive) && ::IsWindowVisible(previouslyActive)

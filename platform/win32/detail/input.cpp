@@ -5,6 +5,7 @@
 
 #include "platform/detail/frame_hooks.h"
 #include "platform/win32/detail/dpi.h"
+#include "platform/win32/detail/message_box_copy.h"
 #include "platform/win32/detail/registry.h"
 
 #include <windowsx.h>
@@ -172,8 +173,13 @@ HHOOK g_messageFilter = nullptr;
 
 LRESULT CALLBACK MessageFilter(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code >= 0 && PreTranslateMessage(*reinterpret_cast<MSG*>(lParam)))
-        return TRUE;
+    if (code >= 0) {
+        MSG& message = *reinterpret_cast<MSG*>(lParam);
+        if (code == MSGF_DIALOGBOX && CopyMessageBoxOnCtrlC(message))
+            return TRUE;
+        if (PreTranslateMessage(message))
+            return TRUE;
+    }
     return ::CallNextHookEx(g_messageFilter, code, wParam, lParam);
 }
 
