@@ -42,7 +42,7 @@ std::wstring FromUtf8(std::string_view text)
 
 } // namespace
 
-void StartApplication(int&, char**)
+void StartApplication(int, char**)
 {
     if (g_started)
         return;
@@ -56,12 +56,7 @@ void StartApplication(int&, char**)
     detail::PreTranslateInModalLoops();
 }
 
-bool IsApplicationStarted()
-{
-    return g_started;
-}
-
-std::string ProgramFilePath()
+std::string ProgramDirectory()
 {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -75,28 +70,16 @@ std::string ProgramFilePath()
         }
         path.resize(path.size() * 2);
     }
-    // In UTF-8 with forward slashes, which the system takes as well and the frame splits on.
-    std::string result = ToUtf8(path);
-    for (char& character : result) {
-        if (character == '\\')
-            character = '/';
-    }
-    return result;
+    // In UTF-8, which SetCurrentDirectory reads back into the system's own form.
+    const std::size_t lastSeparator = path.find_last_of(L"\\/");
+    if (lastSeparator == std::wstring::npos)
+        return {};
+    return ToUtf8(std::wstring_view(path).substr(0, lastSeparator == 2 ? 3 : lastSeparator));
 }
 
 bool SetCurrentDirectory(std::string_view path)
 {
     return ::SetCurrentDirectoryW(FromUtf8(path).c_str()) != 0;
-}
-
-std::string CurrentDirectory()
-{
-    const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
-    if (size == 0)
-        return {};
-    std::wstring path(size, L'\0');
-    path.resize(::GetCurrentDirectoryW(size, path.data()));
-    return ToUtf8(path);
 }
 
 void ExitProcess(std::int32_t code)

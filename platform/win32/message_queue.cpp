@@ -54,16 +54,18 @@ void WakeUpQueue()
     // there is nothing to wake.
 }
 
-void WaitForMessages(std::uint32_t timeoutMilliseconds)
+void WaitForMessages(std::uint32_t timeoutMilliseconds, UserInput input)
 {
     if (g_quitRequested)
         return;
     const DWORD timeout = timeoutMilliseconds == std::numeric_limits<std::uint32_t>::max()
         ? INFINITE
         : static_cast<DWORD>(timeoutMilliseconds);
-    // Returns at once while anything is waiting, also what an earlier look left in the queue.
-    ::MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    ProcessPendingMessages(UserInput::handle);
+    // Returns at once while anything is waiting that this wait would handle, also what an
+    // earlier look left in the queue; input kept waiting does not wake a wait that keeps it.
+    const DWORD wakeOn = input == UserInput::keepWaiting ? kAllButInput >> 16 : QS_ALLINPUT;
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, timeout, wakeOn, MWMO_INPUTAVAILABLE);
+    ProcessPendingMessages(input);
 }
 
 void PostQuitRequest(std::int32_t exitCode)

@@ -18,15 +18,17 @@
 //      never as WM_QUIT, so that no modal loop ends on it.
 //  [x] The virtual-key codes as the system gives them; modifiers from the key state.
 //  [x] Focus: the control that had the focus gets it back when its window is activated again,
-//      and focus given to a control of a hidden or inactive window takes effect on activation.
+//      and focus given to a control of a hidden or inactive window takes effect on activation
+//      (the frame keeps its own memory as well; the two agree).
 //  [x] MessageBoxW with the style flags as they are; the buttons in the system's language;
 //      Ctrl+C copies the box's text (the system's own); the focus returns to the window that was
 //      active before the box.
 //  [x] Logical pixels at the interface, scaled to the screen's dots per inch (per-monitor aware
 //      with the program's manifest; WM_DPICHANGED rescales the controls and their font).
 //  [x] Accessible names (MSAA) for edit boxes that have one; labels read their text.
-//  [x] The clock from GetTickCount and GetLocalTime; the program's folder from
-//      GetModuleFileNameW; the exit code through ExitProcess.
+//  [x] GBK to and from UTF-16 with the program's own GB18030 tables (gb18030_table.h).
+//  [x] The program's folder from GetModuleFileNameW (UTF-8 at the interface); the exit code
+//      through ExitProcess. The clock is the portable one (platform/clock.cpp).
 //  [x] What the system's EDIT control leaves undone on older systems and under Wine: Ctrl+A
 //      selects all, and a paste into a single-line box keeps every line of the text.
 //
@@ -39,12 +41,22 @@
 //      system has none of them for a windowed program.
 #pragma once
 
+#include "platform/native_handle.h"
+
 #include <cstdint>
 
-namespace platform {
+struct HWND__;
+
+namespace platform::win32 {
 
 // The resource number of the program's icon: the window class shows it when the program's
 // resources hold it, the system's default icon otherwise (the backend's tests have none).
 inline constexpr std::uint16_t kProgramIconResource = 1;
 
-} // namespace platform
+// For tests that drive the controls with the system's messages: the native window behind a valid
+// handle, or nullptr.
+HWND__* HwndOf(NativeHandle handle);
+// For tests: the handle of exactly this native window, or none.
+NativeHandle HandleOf(HWND__* hwnd);
+
+} // namespace platform::win32

@@ -13,38 +13,6 @@
 
 namespace {
 
-void AppendUtf8(char32_t codePoint, std::string& out)
-{
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
-
-// Well-formed UTF-16 (which is all the converter under test gives) as UTF-8.
-std::string Utf8(std::u16string_view text)
-{
-    std::string out;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        char32_t codePoint = text[at];
-        if (codePoint >= 0xD800 && codePoint <= 0xDBFF && at + 1 < text.size())
-            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[++at] - 0xDC00);
-        AppendUtf8(codePoint, out);
-    }
-    return out;
-}
-
 std::u16string Utf16(char32_t codePoint)
 {
     if (codePoint <= 0xFFFF)
@@ -65,6 +33,17 @@ std::string Hex(std::string_view bytes)
     return out;
 }
 
+std::string Hex(std::u16string_view text)
+{
+    std::string out;
+    char buffer[8];
+    for (const char16_t unit : text) {
+        std::snprintf(buffer, sizeof buffer, " %04X", static_cast<unsigned>(unit));
+        out += buffer;
+    }
+    return out;
+}
+
 // Both conversions of GBK text agree: in chunks of codes, one by one only within a chunk that
 // differs, so that the names of the first few codes that differ are reported.
 void ExpectSameReading(const std::vector<std::string>& codes, const char* what)
@@ -76,11 +55,11 @@ void ExpectSameReading(const std::vector<std::string>& codes, const char* what)
         std::string chunk;
         for (std::size_t at = start; at < std::min(codes.size(), start + kChunk); ++at)
             chunk += codes[at];
-        if (Utf8(platform::gb18030::GbkToUtf16(chunk)) == platform::GbkToUtf8(chunk))
+        if (platform::gb18030::GbkToUtf16(chunk) == platform::GbkToUtf16(chunk))
             continue;
         for (std::size_t at = start; at < std::min(codes.size(), start + kChunk); ++at) {
-            const std::string ours = Utf8(platform::gb18030::GbkToUtf16(codes[at]));
-            const std::string iconv = platform::GbkToUtf8(codes[at]);
+            const std::u16string ours = platform::gb18030::GbkToUtf16(codes[at]);
+            const std::u16string iconv = platform::GbkToUtf16(codes[at]);
             if (ours == iconv)
                 continue;
             ++differing;
@@ -124,10 +103,8 @@ TEST(Gb18030Table, WritesEveryCodePointAsIconvDoes)
     for (char32_t codePoint = 0; codePoint <= 0x10FFFF; ++codePoint) {
         if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
             continue;
-        std::string utf8;
-        AppendUtf8(codePoint, utf8);
         const std::string ours = platform::gb18030::Utf16ToGbk(Utf16(codePoint));
-        const std::string iconv = platform::Utf8ToGbk(utf8);
+        const std::string iconv = platform::Utf16ToGbk(Utf16(codePoint));
         if (ours != iconv && differing++ < 10)
             ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(codePoint) << ": ours "
                           << Hex(ours) << ", iconv " << Hex(iconv);
@@ -155,17 +132,18 @@ TEST(Gb18030Table, ReadsByteSoupAsIconvDoes)
     // Each on its own: a chunk would let one soup's cut-off end meet the next one's start.
     std::size_t differing = 0;
     for (const std::string& soup : soups) {
-        const std::string ours = Utf8(platform::gb18030::GbkToUtf16(soup));
-        const std::string iconv = platform::GbkToUtf8(soup);
+        const std::u16string ours = platform::gb18030::GbkToUtf16(soup);
+        const std::u16string iconv = platform::GbkToUtf16(soup);
         if (ours != iconv && differing++ < 10)
             ADD_FAILURE() << Hex(soup) << ": ours " << Hex(ours) << ", iconv " << Hex(iconv);
     }
     EXPECT_EQ(differing, 0u);
 }
 
-TEST(Gb18030Table, UnpairedSurrogatesBecomeQuestionMarks)
+TEST(Gb18030Table, WritesUnpairedSurrogatesAsIconvDoes)
 {
     const std::u16string text { u'a', 0xD800, u'b', 0xDC00, 0xDC00, 0xD83D };
+    EXPECT_EQ(platform::gb18030::Utf16ToGbk(text), platform::Utf16ToGbk(text));
     EXPECT_EQ(platform::gb18030::Utf16ToGbk(text), "a?b???");
 }
 

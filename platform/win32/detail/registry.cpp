@@ -2,6 +2,8 @@
 // newer window, even when the system reuses the native window's own handle.
 #include "platform/win32/detail/registry.h"
 
+#include "platform/win32/win32_backend.h"
+
 #include <unordered_map>
 
 namespace platform::detail {
@@ -93,3 +95,17 @@ RegisteredWindow* TopLevelEntryOf(HWND hwnd)
 }
 
 } // namespace platform::detail
+
+namespace platform::win32 {
+
+HWND__* HwndOf(NativeHandle handle)
+{
+    return detail::HwndOf(handle);
+}
+
+NativeHandle HandleOf(HWND__* hwnd)
+{
+    return detail::HandleOf(hwnd);
+}
+
+} // namespace platform::win32

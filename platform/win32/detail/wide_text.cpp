@@ -1,13 +1,13 @@
 // GBK texts for the W-functions.
 #include "platform/win32/detail/wide_text.h"
 
-#include "platform/gb18030_table.h"
+#include "platform/gbk.h"
 
 namespace platform::detail {
 
 std::wstring GbkToWide(std::string_view gbk)
 {
-    const std::u16string text = gb18030::GbkToUtf16(gbk);
+    const std::u16string text = GbkToUtf16(gbk);
     return std::wstring(text.begin(), text.end());
 }
 
@@ -19,7 +19,7 @@ std::string WideToGbk(std::wstring_view text)
         if (unit != L'\0')
             kept.push_back(static_cast<char16_t>(unit));
     }
-    return gb18030::Utf16ToGbk(kept);
+    return Utf16ToGbk(kept);
 }
 
 std::wstring ToBoxLineBreaks(std::wstring_view text)

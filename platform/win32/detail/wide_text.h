@@ -6,9 +6,9 @@
 
 namespace platform::detail {
 
-// GBK bytes to UTF-16 and back with the program's own GB18030 conversion, never the system's
-// code page. A NUL character, which no text of the program can hold, is left out of
-// WideToGbk's result; everything around it is kept.
+// GBK bytes to UTF-16 and back (gbk.h, the program's own GB18030 conversion here), never
+// through the system's code page. A NUL character, which no text of the program can hold, is left
+// out of WideToGbk's result; everything around it is kept.
 std::wstring GbkToWide(std::string_view gbk);
 std::string WideToGbk(std::wstring_view text);
 

@@ -242,12 +242,12 @@ const wchar_t* TopLevelClassName()
         windowClass.lpfnWndProc = &TopLevelProcedure;
         windowClass.hInstance = ::GetModuleHandleW(nullptr);
         windowClass.hIcon = static_cast<HICON>(::LoadImageW(windowClass.hInstance,
-            MAKEINTRESOURCEW(kProgramIconResource), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+            MAKEINTRESOURCEW(win32::kProgramIconResource), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
         if (!windowClass.hIcon)
             windowClass.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
         windowClass.hIconSm = static_cast<HICON>(
-            ::LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(kProgramIconResource), IMAGE_ICON,
-                ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
+            ::LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(win32::kProgramIconResource),
+                IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
         windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         windowClass.lpszClassName = kName;
