@@ -6,6 +6,7 @@
 #include "platform/win32/detail/registry.h"
 #include "platform/win32/detail/wide_text.h"
 #include "platform/win32/detail/window_procedures.h"
+#include "platform/win32/detail/wrap_policy.h"
 
 namespace platform {
 
@@ -73,16 +74,21 @@ NativeHandle CreateControl(const ControlCreation& creation)
         return NativeHandle::none;
     const NativeHandle handle = detail::Register(
         hwnd, detail::WindowRole::control, creation.type, creation.commandNumber);
+    detail::RegisteredWindow& entry = *detail::EntryOf(handle);
     if (!creation.accessibleName.empty())
-        detail::EntryOf(handle)->accessibleName = detail::GbkToWide(creation.accessibleName);
+        entry.accessibleName = detail::GbkToWide(creation.accessibleName);
+    entry.wrapsLongLines
+        = creation.type == ControlType::multiLineEdit && !creation.horizontalScrollBar;
     ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(detail::DialogFont(dpi)), FALSE);
     if (IsEdit(creation.type))
         ::SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
-    std::wstring text = detail::GbkToWide(creation.text);
-    if (creation.type == ControlType::multiLineEdit)
-        text = detail::ToBoxLineBreaks(text);
-    ::SetWindowTextW(hwnd, text.c_str());
     detail::WatchControl(hwnd);
+    std::wstring text = detail::GbkToWide(creation.text);
+    if (creation.type == ControlType::multiLineEdit) {
+        text = detail::ToBoxLineBreaks(text);
+        detail::FitWrapToWholeText(handle, text);
+    }
+    ::SetWindowTextW(detail::HwndOf(handle), text.c_str());
     return handle;
 }
 

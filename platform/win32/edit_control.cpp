@@ -4,6 +4,7 @@
 
 #include "platform/win32/detail/registry.h"
 #include "platform/win32/detail/wide_text.h"
+#include "platform/win32/detail/wrap_policy.h"
 
 #include <algorithm>
 
@@ -42,12 +43,14 @@ void EditScrollCaret(NativeHandle edit)
 
 void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
 {
-    const HWND hwnd = detail::HwndOf(edit);
-    if (!hwnd)
+    if (!detail::HwndOf(edit))
         return;
     std::wstring text = detail::GbkToWide(gbk);
-    if (IsMultiLine(edit))
+    if (IsMultiLine(edit)) {
         text = detail::ToBoxLineBreaks(text);
+        detail::FitWrapToInsertion(edit, text);
+    }
+    const HWND hwnd = detail::HwndOf(edit);
     ::SendMessageW(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     ::SendMessageW(hwnd, EM_EMPTYUNDOBUFFER, 0, 0);
 }

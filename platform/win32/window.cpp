@@ -6,6 +6,7 @@
 #include "platform/win32/detail/registry.h"
 #include "platform/win32/detail/wide_text.h"
 #include "platform/win32/detail/window_procedures.h"
+#include "platform/win32/detail/wrap_policy.h"
 
 #include <algorithm>
 #include <vector>
@@ -286,9 +287,11 @@ void SetWindowText(NativeHandle handle, std::string_view gbk)
     if (!entry)
         return;
     std::wstring text = detail::GbkToWide(gbk);
-    if (entry->role == detail::WindowRole::control && entry->type == ControlType::multiLineEdit)
+    if (entry->role == detail::WindowRole::control && entry->type == ControlType::multiLineEdit) {
         text = detail::ToBoxLineBreaks(text);
-    ::SetWindowTextW(entry->hwnd, text.c_str());
+        detail::FitWrapToWholeText(handle, text);
+    }
+    ::SetWindowTextW(detail::HwndOf(handle), text.c_str());
     if (entry->role == detail::WindowRole::control && entry->type == ControlType::label)
         ::InvalidateRect(::GetParent(entry->hwnd), nullptr, TRUE);
 }

@@ -190,6 +190,36 @@ TEST_F(Backend, TheMultiLineBoxShowsEveryLineBreakAsCrLf)
     EXPECT_EQ(platform::GetWindowText(edit), "a\r\nb\r\nc\r\nd\r\ne");
 }
 
+bool Wraps(NativeHandle edit)
+{
+    return (::GetWindowLongW(platform::win32::HwndOf(edit), GWL_STYLE) & ES_AUTOHSCROLL) == 0;
+}
+
+// The system's box wraps a long unbroken run at a cost that grows with the square of its length:
+// the box stops wrapping while it holds one, keeping everything else about it.
+TEST_F(Backend, ALongUnbrokenRunStopsTheWrappingUntilTheWholeTextIsSetAnew)
+{
+    const NativeHandle edit = Edit(platform::ControlType::multiLineEdit);
+    platform::ShowWindow(m_window, platform::ShowMode::show);
+    platform::SetFocus(edit);
+    platform::SetWindowText(edit, "first line\r\n");
+    EXPECT_TRUE(Wraps(edit));
+    const std::string run(1500, 'y');
+    platform::EditSetSelection(edit, 100, 100);
+    platform::EditReplaceSelection(edit, run);
+    EXPECT_TRUE(Wraps(edit)) << "1,500 characters are no long run";
+    // The run goes on from the caret into what is inserted next.
+    platform::EditReplaceSelection(edit, run);
+    EXPECT_FALSE(Wraps(edit));
+    EXPECT_TRUE(platform::IsWindow(edit));
+    EXPECT_EQ(platform::GetFocus(), edit);
+    EXPECT_EQ(platform::GetWindowText(edit), "first line\r\n" + run + run);
+    platform::EditReplaceSelection(edit, "\r\nafter");
+    EXPECT_EQ(platform::GetWindowText(edit), "first line\r\n" + run + run + "\r\nafter");
+    platform::SetWindowText(edit, "");
+    EXPECT_TRUE(Wraps(edit));
+}
+
 TEST_F(Backend, WhileAQuitIsRequestedNothingIsHandledAndTheRequestStays)
 {
     const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);

@@ -49,6 +49,18 @@ void Unregister(HWND hwnd)
     registry.byHwnd.erase(it);
 }
 
+void Rebind(HWND old, HWND replacement)
+{
+    auto& registry = TheRegistry();
+    const auto it = registry.byHwnd.find(old);
+    if (it == registry.byHwnd.end())
+        return;
+    const std::uint32_t handle = it->second;
+    registry.byHwnd.erase(it);
+    registry.byHwnd[replacement] = handle;
+    registry.byHandle[handle].hwnd = replacement;
+}
+
 RegisteredWindow* EntryOf(NativeHandle handle)
 {
     auto& registry = TheRegistry();

@@ -24,6 +24,8 @@ struct RegisteredWindow
     std::int32_t commandNumber = 0;
     // Controls: what screen readers call the control, when it is not its own text.
     std::wstring accessibleName;
+    // Multi-line boxes: wraps its lines unless a long unbroken run stops it (wrap_policy.h).
+    bool wrapsLongLines = false;
     // Top-level windows: the outer rectangle last asked for, in logical pixels, which is the
     // window's place as long as the native window is where that request put it.
     Rect askedOuter;
@@ -39,6 +41,8 @@ NativeHandle Register(HWND hwnd, WindowRole role, ControlType type = ControlType
     std::int32_t commandNumber = 0);
 // Forgets the window; its handle stops being valid for good.
 void Unregister(HWND hwnd);
+// Lets the handle of `old` name `replacement` from now on; `old` is forgotten.
+void Rebind(HWND old, HWND replacement);
 
 RegisteredWindow* EntryOf(NativeHandle handle);
 // The native window of a valid handle, or nullptr.
