@@ -18,6 +18,7 @@ from harness import (
     WINDOW_TITLE,
     check,
     check_equal,
+    linux_only,
     run_tests,
     starts_itself,
     wait_for,
@@ -260,11 +261,13 @@ def test_the_window_keeps_its_size_without_a_window_manager(session):
     check_equal(size(), WINDOW_OUTER_SIZE, "the window's size once settled")
 
 
+@linux_only("another X client destroying the window: the Windows program's windows are the system's own")
 def test_a_window_closed_by_another_client_ends_the_program_with_zero(session):
     subprocess.run(["xdotool", "windowclose", str(session.window)], env=session.env(), check=True, timeout=20)
     check_equal(session.wait_exit(), 0, "exit code")
 
 
+@linux_only("the X display: the Windows program opens none of its own")
 def test_without_a_display_the_program_says_so_in_one_line_and_exits_with_one(session):
     for display in (None, ":999"):
         env = {k: v for k, v in session.env().items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
