@@ -488,7 +488,11 @@ class Session:
         return active[0] if active else None
 
     def frame_extents(self, window=None):
-        """(left, right, top, bottom) of the window manager's frame; no frame without one."""
+        """(left, right, top, bottom) of the window's frame: the window manager's (none without
+        one), or for the Windows program the frame and caption Wine draws inside its X window."""
+        if self.wine:
+            border, top = WINE_CLIENT_ORIGIN
+            return (border, border, top, border)
         if self.openbox is None or self.openbox.poll() is not None:
             return (0, 0, 0, 0)
         return tuple(self.x.get_cardinals(window or self.window, "_NET_FRAME_EXTENTS"))
@@ -496,7 +500,8 @@ class Session:
     def frame_rect(self, window=None):
         """(x, y, width, height) of the outer frame, title bar and borders included."""
         window = window or self.window
-        left, right, top, bottom = self.frame_extents(window)
+        # The Windows program's X window is its whole window, frame included.
+        left, right, top, bottom = (0, 0, 0, 0) if self.wine else self.frame_extents(window)
         x, y = self.x.translate(window)
         _, _, width, height, _ = self.x.get_geometry(window)
         return (x - left, y - top, width + left + right, height + top + bottom)
@@ -527,10 +532,10 @@ class Session:
         its title bar (openbox puts its centre 11 pixels inside the frame's right edge, half the
         title bar down), or the one Wine draws at the right end of the window's own caption."""
         x, y, width, _ = self.frame_rect()
-        if self.wine:
-            border, caption = WINE_CLIENT_ORIGIN[0], WINE_CLIENT_ORIGIN[1] - WINE_CLIENT_ORIGIN[0]
-            return (x + width - border - caption // 2 - 2, y + border + caption // 2)
         _, _, top, _ = self.frame_extents()
+        if self.wine:
+            border = WINE_CLIENT_ORIGIN[0]
+            return (x + width - border - (top - border) // 2 - 2, y + top // 2)
         return (x + width - 11, y + top // 2)
 
     def click_root(self, x, y):
