@@ -13,7 +13,7 @@
 //      control (group boxes pass them on).
 //  [x] The message loop with pre-translation of every key, character, mouse and wheel message
 //      through the frame's hooks before TranslateMessage and DispatchMessageW, in the system's
-//      modal loops too (a WH_MSGFILTER hook); the user-input hold through PeekMessage's queue
+//      dialog loops too (a WH_MSGFILTER hook; an open menu keeps its keys); the user-input hold through PeekMessage's queue
 //      filters; waits that sleep in MsgWaitForMultipleObjectsEx; the quit request kept here,
 //      never as WM_QUIT, so that no modal loop ends on it.
 //  [x] The virtual-key codes as the system gives them; modifiers from the key state.

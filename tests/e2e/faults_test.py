@@ -190,6 +190,8 @@ def popup_windows(session):
     return popups
 
 
+@linux_only("the toolkit's context menu stays open on Enter with no item chosen; the system's menu "
+            "closes, so the test's closing Esc reaches the window")
 def test_keys_pressed_in_an_open_context_menu_are_the_menus(session):
     # Esc closed the program, Enter sent the input and Tab moved the focus behind the menu: the
     # window's own keys were taken from the menu's.
@@ -228,6 +230,7 @@ def test_keys_pressed_in_an_open_context_menu_are_the_menus(session):
 # -- the screen -------------------------------------------------------------------------------
 
 
+@linux_only("the X screen's outputs: under Wine the program sees the screen Wine makes of them")
 def test_the_window_is_centred_when_the_screens_output_has_no_mode(session):
     x, y, _, _ = session.frame_rect()
     check_equal((x, y), (324, 211), "the window's place on the 1024 x 768 screen")

@@ -173,11 +173,12 @@ HHOOK g_messageFilter = nullptr;
 
 LRESULT CALLBACK MessageFilter(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code >= 0) {
+    // Only the loops of dialogs (message boxes): the keys of an open menu, a context menu of an
+    // edit box among them, are the menu's, so that Esc closes the menu rather than the window and
+    // Enter chooses an item rather than sending.
+    if (code == MSGF_DIALOGBOX) {
         MSG& message = *reinterpret_cast<MSG*>(lParam);
-        if (code == MSGF_DIALOGBOX && CopyMessageBoxOnCtrlC(message))
-            return TRUE;
-        if (PreTranslateMessage(message))
+        if (CopyMessageBoxOnCtrlC(message) || PreTranslateMessage(message))
             return TRUE;
     }
     return ::CallNextHookEx(g_messageFilter, code, wParam, lParam);

@@ -12,8 +12,8 @@ namespace platform::detail {
 // its place. May change `message` (a replaced character). May run handlers.
 bool PreTranslateMessage(MSG& message);
 
-// Makes the pre-translation see the input of the system's modal loops (message boxes, menus)
-// as well; call once.
+// Makes the pre-translation see the input of the system's dialog loops (message boxes) as well;
+// the keys of an open menu stay the menu's. Call once.
 void PreTranslateInModalLoops();
 
 } // namespace platform::detail
