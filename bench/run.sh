@@ -34,3 +34,18 @@ if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
 else
     echo "skipped: Xvfb and openbox are needed (scripts/install-deps.sh installs them)"
 fi
+
+# The Windows program beside the plain Win32 program, both under Wine (build-windows/, the
+# "windows" preset, a Release build).
+echo "== windows_startup_bench.py"
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null \
+    && command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
+    windows_build="$root/build-windows"
+    (cd "$root" && cmake --preset windows -B "$windows_build" >/dev/null)
+    cmake --build "$windows_build" -j "$jobs" --target hehe-chat plain_window_win32 >/dev/null
+    python3 "$root/bench/windows_startup_bench.py" --program "$windows_build/hehe-chat.exe" \
+        --plain "$windows_build/bench/windows/plain_window_win32.exe" \
+        --runs "${STARTUP_RUNS:-15}" --artifacts "$windows_build/bench/startup-artifacts"
+else
+    echo "skipped: mingw-w64, Wine, Xvfb and openbox are needed (scripts/install-deps.sh test)"
+fi

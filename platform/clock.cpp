@@ -28,11 +28,26 @@ void SleepMilliseconds(std::uint32_t milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+namespace {
+
+// The thread-safe breakdown: POSIX's localtime_r, or the Windows C library's localtime_s (the
+// same function with its arguments the other way round).
+bool BreakDownLocal(std::time_t now, std::tm& fields)
+{
+#ifdef _WIN32
+    return localtime_s(&fields, &now) == 0;
+#else
+    return localtime_r(&now, &fields) != nullptr;
+#endif
+}
+
+} // namespace
+
 LocalTime CurrentLocalTime()
 {
     const std::time_t now = std::time(nullptr);
     std::tm fields {};
-    if (now == static_cast<std::time_t>(-1) || !localtime_r(&now, &fields))
+    if (now == static_cast<std::time_t>(-1) || !BreakDownLocal(now, fields))
         return {};
     return LocalTime { true, fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
         fields.tm_hour, fields.tm_min, fields.tm_sec };

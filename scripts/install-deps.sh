@@ -50,6 +50,10 @@ test_packages=(
     x11-xserver-utils
     # The sanitized build and the fuzz targets (libFuzzer comes with clang's runtime libraries).
     clang-14 libclang-rt-14-dev
+    # The Windows build: the mingw-w64 cross compiler in its posix flavour (std::thread), the
+    # GoogleTest sources its tests are built from, Wine (64-bit) with its own fonts (the caption
+    # buttons) to run the program and its tests, and NSIS for the installer.
+    g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-wine nsis
 )
 
 case "${1:-}" in

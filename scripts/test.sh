@@ -14,11 +14,16 @@
 # present); they are left out here and run with `ctest -L known_fault`. Exits non-zero when any
 # other test fails. HEHE_BUILD_DIR and HEHE_ASAN_BUILD_DIR override the build folders;
 # HEHE_SKIP_SANITIZED=1 runs the first half only, end-to-end tests included.
+# Then the Windows program (build-windows/, the "windows" preset): cross-built with mingw-w64,
+# with its in-process tests, the chat window's end-to-end tests and the installer's test, all
+# under Wine in a prefix made once for the run (HEHE_WINDOWS_BUILD_DIR overrides the folder,
+# HEHE_SKIP_WINDOWS=1 leaves the stage out).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${HEHE_BUILD_DIR:-$root/build}
 asan_build=${HEHE_ASAN_BUILD_DIR:-$root/build-asan}
+windows_build=${HEHE_WINDOWS_BUILD_DIR:-$root/build-windows}
 
 "$root/scripts/install-deps.sh" test
 
@@ -53,6 +58,20 @@ if [[ "${HEHE_SKIP_SANITIZED:-0}" != 1 ]]; then
     # time. The package is built and checked from the plain build above.
     (cd "$asan_build" && ctest -j2 -LE "known_fault|package" --output-on-failure) || status=$?
     echo "test.sh: sanitized suite took $(elapsed "$started")"
+fi
+
+if [[ "${HEHE_SKIP_WINDOWS:-0}" != 1 ]]; then
+    started=$(date +%s)
+    (cd "$root" && cmake --preset windows -B "$windows_build")
+    cmake --build "$windows_build" -j2
+    echo "test.sh: Windows build took $(elapsed "$started")"
+    # One prefix per run, made by the first test that needs it and reused by the others.
+    rm -rf "$windows_build/wine-prefix" "$windows_build/wine-prefix.lock"
+    (cd "$windows_build" && ctest -j2 -L windows --output-on-failure) || status=$?
+    echo "test.sh: Windows stage (build and tests under Wine) took $(elapsed "$started")"
+    if [[ -d "$windows_build/tests/windows/e2e-artifacts" ]]; then
+        echo "Windows end-to-end screenshots and logs: $windows_build/tests/windows/e2e-artifacts"
+    fi
 fi
 
 for folder in "$build" "$asan_build"; do

@@ -32,5 +32,15 @@ report "the platform interface must not include a backend:" \
     "$(grep -n -E '^#\s*include\s+"platform/qt/' platform/*.h platform/*.cpp platform/detail/*)"
 report "Qt, xcb or X11 headers outside platform/qt/:" \
     "$(grep -rn -E '^#\s*include\s+<(Q|xcb/|X11/)' app services chat main.cpp platform/*.h platform/*.cpp platform/detail)"
+# The same for the Win32 backend: only platform/win32/ includes the system's headers, and no
+# layer above it or portable file beside the interface includes the backend.
+check app platform/win32
+check services platform/win32
+check main.cpp platform/win32
+check main_windows.cpp platform/qt platform/win32
+report "the platform interface must not include the Win32 backend:" \
+    "$(grep -n -E '^#\s*include\s+"platform/win32/' platform/*.h platform/*.cpp platform/detail/*)"
+report "Windows headers outside platform/win32/:" \
+    "$(grep -rn -i -E '^#\s*include\s+<(windows|windowsx|commctrl|oleacc|objbase)\.h>' app services chat main.cpp main_windows.cpp platform/*.h platform/*.cpp platform/detail platform/qt)"
 [ $status -eq 0 ] && echo "layering ok"
 exit $status

@@ -18,6 +18,7 @@ from harness import (
     WINDOW_TITLE,
     check,
     check_equal,
+    linux_only,
     run_tests,
     starts_itself,
     wait_for,
@@ -189,6 +190,8 @@ def popup_windows(session):
     return popups
 
 
+@linux_only("the toolkit's context menu stays open on Enter with no item chosen; the system's menu "
+            "closes, so the test's closing Esc reaches the window")
 def test_keys_pressed_in_an_open_context_menu_are_the_menus(session):
     # Esc closed the program, Enter sent the input and Tab moved the focus behind the menu: the
     # window's own keys were taken from the menu's.
@@ -227,6 +230,7 @@ def test_keys_pressed_in_an_open_context_menu_are_the_menus(session):
 # -- the screen -------------------------------------------------------------------------------
 
 
+@linux_only("the X screen's outputs: under Wine the program sees the screen Wine makes of them")
 def test_the_window_is_centred_when_the_screens_output_has_no_mode(session):
     x, y, _, _ = session.frame_rect()
     check_equal((x, y), (324, 211), "the window's place on the 1024 x 768 screen")
@@ -260,11 +264,13 @@ def test_the_window_keeps_its_size_without_a_window_manager(session):
     check_equal(size(), WINDOW_OUTER_SIZE, "the window's size once settled")
 
 
+@linux_only("another X client destroying the window: the Windows program's windows are the system's own")
 def test_a_window_closed_by_another_client_ends_the_program_with_zero(session):
     subprocess.run(["xdotool", "windowclose", str(session.window)], env=session.env(), check=True, timeout=20)
     check_equal(session.wait_exit(), 0, "exit code")
 
 
+@linux_only("the X display: the Windows program opens none of its own")
 def test_without_a_display_the_program_says_so_in_one_line_and_exits_with_one(session):
     for display in (None, ":999"):
         env = {k: v for k, v in session.env().items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}

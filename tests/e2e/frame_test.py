@@ -113,11 +113,7 @@ def test_alt_f4_closes(session):
 
 
 def test_close_box_closes(session):
-    # openbox puts the close box at the right end of the title bar: its centre lies 11 pixels
-    # inside the frame's right edge, half the title bar down.
-    x, y, width, _ = session.frame_rect()
-    _, _, top, _ = session.frame_extents()
-    session.click_root(x + width - 11, y + top // 2)
+    session.click_root(*session.close_box())
     check_equal(session.wait_exit(), 0, "exit code")
 
 

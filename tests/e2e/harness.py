@@ -20,6 +20,7 @@ import traceback
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wine_prefix  # noqa: E402
 import x11_client  # noqa: E402
 
 SCREEN_WIDTH = 1024
@@ -42,6 +43,18 @@ SHAKE_BUTTON = (245, 242)
 # Typed at the end of a box before it is copied, so that an empty box still gives a copy and a
 # copy that has arrived can be told from the clipboard's previous content.
 READ_MARKER = "~"
+
+# -- the Windows program under Wine ------------------------------------------------------------
+# A binary whose name ends in .exe is the Windows build: the session starts it with Wine in a
+# private prefix (wine_prefix.py) that is made once per run and reused by every test of the run,
+# and ends the Wine server with the session, so that the next session's clipboard works.
+WINE_BINARY_SUFFIX = ".exe"
+# Where the client area begins in the Windows window at 96 dots per inch: inside the dialog
+# frame (3 pixels) and below the caption (19 pixels). With Wine drawing the frame itself, the X
+# window is the whole Windows window, so clicks in client coordinates are moved by this.
+WINE_CLIENT_ORIGIN = (3, 22)
+# Exit code of a test that does not apply to the build under test (ctest's SKIP_RETURN_CODE).
+SKIPPED_EXIT_CODE = 77
 
 # How AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer begin their reports.
 SANITIZER_MARKERS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:")
@@ -168,6 +181,9 @@ class Session:
         # The outer size start() waits for; None waits for any size that holds still.
         self.outer_size = WINDOW_OUTER_SIZE
         self._starts = 0
+        self.wine = self.binary.endswith(WINE_BINARY_SUFFIX)
+        self.wine_prefix = os.environ.get("HEHE_WINE_PREFIX") or os.path.join(
+            os.path.dirname(self.binary), "wine-prefix")
 
     # -- life cycle -------------------------------------------------------------------------
 
@@ -184,8 +200,18 @@ class Session:
         # openbox reads its settings from here first: an empty folder makes it take the
         # system's defaults, whatever the user's own configuration says.
         env["XDG_CONFIG_HOME"] = self.config_home
+        if self.wine:
+            env.update(self._wine_env())
         env.update(self.extra_env)
         return env
+
+    def _wine_env(self):
+        return {
+            "WINEPREFIX": self.wine_prefix,
+            "WINEDEBUG": "-all",
+            # Neither the .NET nor the HTML runtime is needed; installing them would ask on screen.
+            "WINEDLLOVERRIDES": "mscoree,mshtml=",
+        }
 
     @property
     def config_home(self):
@@ -290,9 +316,12 @@ class Session:
         # A program started again in the same session logs to a file of its own.
         self._starts += 1
         log_name = "program.log" if self._starts == 1 else f"program-{self._starts}.log"
-        self.program = _spawn(
-            [self.binary, *args], log=self._log(log_name), env={**self.env(), **self.program_env}
-        )
+        command = [self.binary, *args]
+        if self.wine:
+            wine_prefix.ensure(self.wine_prefix)
+            # Wine keeps the process id through its start script, so _NET_WM_PID names it.
+            command = ["wine", *command]
+        self.program = _spawn(command, log=self._log(log_name), env={**self.env(), **self.program_env})
         self.window = wait_for(lambda: self._first_program_window(), "the program's window", timeout=30)
         if self.openbox is None or self.openbox.poll() is not None:
             # Without a window manager: no frame, no activation; the window is in place once
@@ -330,11 +359,24 @@ class Session:
         _stop(self.program)
         for helper in self._helpers:
             _stop(helper, grace=1.0)
+        if self.wine:
+            self._end_wine_server()
         _stop(self.openbox)
         _stop(self.xvfb)
         for handle in self._logs:
             handle.close()
         shutil.rmtree(self._runtime_dir, ignore_errors=True)
+
+    def _end_wine_server(self):
+        """Ends the prefix's Wine server and waits for it: a server left running keeps the clipboard
+        of a display that is gone, and the next session's copies would never arrive."""
+        env = {**os.environ, **self._wine_env()}
+        for flag in ("-k", "-w"):
+            try:
+                subprocess.run(["wineserver", flag], env=env, timeout=DEFAULT_TIMEOUT,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            except (OSError, subprocess.TimeoutExpired):
+                pass
 
     def __enter__(self):
         return self
@@ -446,7 +488,11 @@ class Session:
         return active[0] if active else None
 
     def frame_extents(self, window=None):
-        """(left, right, top, bottom) of the window manager's frame; no frame without one."""
+        """(left, right, top, bottom) of the window's frame: the window manager's (none without
+        one), or for the Windows program the frame and caption Wine draws inside its X window."""
+        if self.wine:
+            border, top = WINE_CLIENT_ORIGIN
+            return (border, border, top, border)
         if self.openbox is None or self.openbox.poll() is not None:
             return (0, 0, 0, 0)
         return tuple(self.x.get_cardinals(window or self.window, "_NET_FRAME_EXTENTS"))
@@ -454,7 +500,8 @@ class Session:
     def frame_rect(self, window=None):
         """(x, y, width, height) of the outer frame, title bar and borders included."""
         window = window or self.window
-        left, right, top, bottom = self.frame_extents(window)
+        # The Windows program's X window is its whole window, frame included.
+        left, right, top, bottom = (0, 0, 0, 0) if self.wine else self.frame_extents(window)
         x, y = self.x.translate(window)
         _, _, width, height, _ = self.x.get_geometry(window)
         return (x - left, y - top, width + left + right, height + top + bottom)
@@ -470,8 +517,26 @@ class Session:
 
     def click(self, point, window=None, button=1):
         """A click (left unless another button is given) at a point of the window's client area."""
-        x, y = point
+        x, y = self.client_to_window(point)
         self._xdotool("mousemove", "--window", str(window or self.window), str(x), str(y), "click", str(button))
+
+    def client_to_window(self, point):
+        """A point of the window's client area in the X window's coordinates: the same under the
+        window manager's frame, moved past the frame Wine draws itself for the Windows build."""
+        if not self.wine:
+            return point
+        return (point[0] + WINE_CLIENT_ORIGIN[0], point[1] + WINE_CLIENT_ORIGIN[1])
+
+    def close_box(self):
+        """The screen point of the window's close box: the window manager's at the right end of
+        its title bar (openbox puts its centre 11 pixels inside the frame's right edge, half the
+        title bar down), or the one Wine draws at the right end of the window's own caption."""
+        x, y, width, _ = self.frame_rect()
+        _, _, top, _ = self.frame_extents()
+        if self.wine:
+            border = WINE_CLIENT_ORIGIN[0]
+            return (x + width - border - (top - border) // 2 - 2, y + top // 2)
+        return (x + width - 11, y + top // 2)
 
     def click_root(self, x, y):
         """A left click at a screen point (the window manager's frame, say)."""
@@ -606,6 +671,17 @@ def starts_itself(function):
     return function
 
 
+def linux_only(reason):
+    """Marks a test of behaviour that only the Linux build has (signals, the X display, the
+    toolkit): run against the Windows build it prints the reason and counts as skipped."""
+
+    def mark(function):
+        function.linux_only = reason
+        return function
+
+    return mark
+
+
 def run_tests(namespace, prepare=None):
     """Command line of a test file: runs the test named on the command line (a function
     test_<name>(session) of the file) against a freshly started program. prepare(session, name),
@@ -622,6 +698,11 @@ def run_tests(namespace, prepare=None):
     if function is None:
         print(f"no test named {options.test}", file=sys.stderr)
         return 2
+
+    reason = getattr(function, "linux_only", None)
+    if reason and options.binary.endswith(WINE_BINARY_SUFFIX):
+        print(f"SKIPPED: {options.test} (Linux only: {reason})", flush=True)
+        return SKIPPED_EXIT_CODE
 
     stop_on_signals((signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM))
     signal.alarm(options.budget)

@@ -1,0 +1,96 @@
+// Copying a message box's texts on Ctrl+C, in the layout of the system's own boxes.
+#include "platform/win32/detail/message_box_copy.h"
+
+#include <cstring>
+#include <string>
+
+namespace platform::detail {
+
+namespace {
+
+int g_openBoxes = 0;
+
+std::wstring TextOf(HWND hwnd)
+{
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+struct BoxTexts
+{
+    std::wstring message;
+    std::wstring buttons;
+};
+
+BOOL CALLBACK CollectText(HWND child, LPARAM texts)
+{
+    auto& collected = *reinterpret_cast<BoxTexts*>(texts);
+    wchar_t className[16] {};
+    ::GetClassNameW(child, className, 16);
+    std::wstring text = TextOf(child);
+    if (text.empty())
+        return TRUE;
+    if (::lstrcmpiW(className, L"Button") == 0) {
+        std::erase(text, L'&');
+        collected.buttons += text + L"   ";
+    } else if (::lstrcmpiW(className, L"Static") == 0) {
+        collected.message += text;
+    }
+    return TRUE;
+}
+
+void PutOnClipboard(HWND owner, const std::wstring& text)
+{
+    if (!::OpenClipboard(owner))
+        return;
+    ::EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void* target = ::GlobalLock(memory)) {
+            std::memcpy(target, text.c_str(), bytes);
+            ::GlobalUnlock(memory);
+            if (!::SetClipboardData(CF_UNICODETEXT, memory))
+                ::GlobalFree(memory);
+        } else {
+            ::GlobalFree(memory);
+        }
+    }
+    ::CloseClipboard();
+}
+
+} // namespace
+
+ScopedMessageBox::ScopedMessageBox()
+{
+    ++g_openBoxes;
+}
+
+ScopedMessageBox::~ScopedMessageBox()
+{
+    --g_openBoxes;
+}
+
+bool CopyMessageBoxOnCtrlC(const MSG& message)
+{
+    if (g_openBoxes == 0 || message.message != WM_KEYDOWN || message.wParam != 'C'
+        || ::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0)
+        return false;
+    const HWND box = ::GetAncestor(message.hwnd, GA_ROOT);
+    wchar_t className[16] {};
+    ::GetClassNameW(box, className, 16);
+    if (std::wstring_view(className) != L"#32770")
+        return false;
+    BoxTexts texts;
+    ::EnumChildWindows(box, &CollectText, reinterpret_cast<LPARAM>(&texts));
+    while (!texts.buttons.empty() && texts.buttons.back() == L' ')
+        texts.buttons.pop_back();
+    const std::wstring rule = L"---------------------------\r\n";
+    PutOnClipboard(box,
+        rule + TextOf(box) + L"\r\n" + rule + texts.message + L"\r\n" + rule + texts.buttons
+            + L"\r\n" + rule);
+    return true;
+}
+
+} // namespace platform::detail

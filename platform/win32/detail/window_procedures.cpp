@@ -1,0 +1,264 @@
+// The window procedure of the top-level windows and the subclass procedure of the controls.
+#include "platform/win32/detail/window_procedures.h"
+
+#include "platform/detail/frame_hooks.h"
+#include "platform/win32/detail/accessibility.h"
+#include "platform/win32/detail/dialog_font.h"
+#include "platform/win32/detail/dpi.h"
+#include "platform/win32/detail/registry.h"
+#include "platform/win32/win32_backend.h"
+
+#include <commctrl.h>
+#include <string>
+
+namespace platform::detail {
+
+namespace {
+
+constexpr UINT_PTR kControlSubclassId = 1;
+
+// A control's notification to the window or group box that holds it, as the frame hears it.
+void Notify(HWND container, WPARAM wParam, LPARAM lParam)
+{
+    const auto sender = HandleOf(reinterpret_cast<HWND>(lParam));
+    const RegisteredWindow* entry = EntryOf(sender);
+    const NativeHandle containerHandle = HandleOf(container);
+    if (!entry || containerHandle == NativeHandle::none || !Hooks().notify)
+        return;
+    const WORD code = HIWORD(wParam);
+    if (code == BN_CLICKED && entry->type == ControlType::pushButton)
+        Hooks().notify(containerHandle, entry->commandNumber, Notification::clicked, sender);
+    else if (code == EN_CHANGE)
+        Hooks().notify(containerHandle, entry->commandNumber, Notification::changed, sender);
+}
+
+// The label and the group box are drawn on the button face of whatever holds them, the label's
+// text without a background of its own.
+LRESULT StaticColours(HDC context, HWND control)
+{
+    const RegisteredWindow* entry = EntryOf(HandleOf(control));
+    if (entry && entry->type == ControlType::label) {
+        ::SetBkMode(context, TRANSPARENT);
+        ::SetTextColor(context, ::GetSysColor(COLOR_BTNTEXT));
+    }
+    return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
+}
+
+bool Contains(HWND window, HWND other)
+{
+    return other && (other == window || ::IsChild(window, other));
+}
+
+// The system would give the focus to the window itself on activation; the frame and the
+// backend's memory of the focused control decide instead, so that the focus is back where it
+// was, also after a message box.
+void OnActivate(HWND hwnd, bool active)
+{
+    const NativeHandle handle = HandleOf(hwnd);
+    RegisteredWindow* entry = EntryOf(handle);
+    if (!entry)
+        return;
+    if (!active) {
+        const HWND focus = ::GetFocus();
+        if (focus && focus != hwnd && ::IsChild(hwnd, focus))
+            entry->focus = OwningHandle(focus);
+        if (Hooks().deactivated)
+            Hooks().deactivated(handle);
+        return;
+    }
+    if (Hooks().activated)
+        Hooks().activated(handle);
+    entry = EntryOf(handle);
+    if (!entry || ::GetActiveWindow() != hwnd)
+        return;
+    const HWND focus = ::GetFocus();
+    if (Contains(hwnd, focus) && focus != hwnd)
+        return;
+    const HWND remembered = HwndOf(entry->focus);
+    ::SetFocus(remembered && ::IsWindowVisible(remembered) && ::IsWindowEnabled(remembered)
+            ? remembered
+            : hwnd);
+}
+
+// Every control keeps its place and size in logical pixels when the window moves to a screen of
+// other dots per inch: both are scaled anew, and the font with them.
+BOOL CALLBACK RescaleChild(HWND child, LPARAM scale)
+{
+    const auto [from, to] = *reinterpret_cast<const std::pair<UINT, UINT>*>(scale);
+    RECT rect;
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+    const Rect logical = ToLogical(Rect { rect.left, rect.top, rect.right, rect.bottom }, from);
+    const Rect screen = ToScreen(logical, to);
+    ::SetWindowPos(child, nullptr, screen.left, screen.top, screen.Width(), screen.Height(),
+        SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont(to)), TRUE);
+    return TRUE;
+}
+
+void OnDpiChanged(HWND hwnd, UINT dpi, const RECT& suggested)
+{
+    RegisteredWindow* entry = EntryOf(HandleOf(hwnd));
+    if (!entry)
+        return;
+    std::pair<UINT, UINT> scale { entry->dpi, dpi };
+    entry->dpi = dpi;
+    ::EnumChildWindows(hwnd, &RescaleChild, reinterpret_cast<LPARAM>(&scale));
+    ::SetWindowPos(hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+        suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK TopLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE: {
+        // The frame decides whether the window goes, and destroys it itself.
+        const NativeHandle handle = HandleOf(hwnd);
+        if (handle != NativeHandle::none && Hooks().closeRequested)
+            Hooks().closeRequested(handle);
+        return 0;
+    }
+    case WM_COMMAND:
+        if (lParam) {
+            Notify(hwnd, wParam, lParam);
+            return 0;
+        }
+        break;
+    case WM_CTLCOLORSTATIC:
+        return StaticColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_ACTIVATE:
+        OnActivate(hwnd, LOWORD(wParam) != WA_INACTIVE);
+        return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(hwnd, LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_NCDESTROY:
+        Unregister(hwnd);
+        break;
+    default:
+        break;
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// The system's single-line box keeps only the first line of a paste; the program's input box
+// takes the whole text, line breaks included, as the Linux build does. A NUL in the clipboard's
+// text, which no text of the program can hold, is left out and everything after it kept.
+void PasteWhole(HWND edit)
+{
+    if (::GetWindowLongW(edit, GWL_STYLE) & ES_READONLY)
+        return;
+    if (!::OpenClipboard(edit))
+        return;
+    std::wstring text;
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const wchar_t*>(::GlobalLock(data))) {
+            const std::size_t count = ::GlobalSize(data) / sizeof(wchar_t);
+            text.assign(units, count);
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    while (!text.empty() && text.back() == L'\0')
+        text.pop_back();
+    std::erase(text, L'\0');
+    ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+LRESULT CALLBACK ControlProcedure(
+    HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    const NativeHandle handle = HandleOf(hwnd);
+    const RegisteredWindow* entry = EntryOf(handle);
+    switch (message) {
+    case WM_SETFOCUS: {
+        const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+        if (RegisteredWindow* topLevel = TopLevelEntryOf(hwnd))
+            topLevel->focus = handle;
+        if (handle != NativeHandle::none && Hooks().focusGained)
+            Hooks().focusGained(handle);
+        return result;
+    }
+    case WM_KILLFOCUS: {
+        const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+        if (handle != NativeHandle::none && Hooks().focusLost)
+            Hooks().focusLost(handle);
+        return result;
+    }
+    case WM_PASTE:
+        if (entry && entry->type == ControlType::singleLineEdit) {
+            PasteWhole(hwnd);
+            return 0;
+        }
+        break;
+    case WM_COMMAND:
+        // The controls a group box holds report to it; the box itself would drop it.
+        if (entry && entry->type == ControlType::groupBox && lParam) {
+            Notify(hwnd, wParam, lParam);
+            return 0;
+        }
+        break;
+    case WM_ERASEBKGND:
+        // The system's group box draws only its frame and title; what lies inside it would
+        // show whatever was on the screen before.
+        if (entry && entry->type == ControlType::groupBox) {
+            RECT rect;
+            ::GetClientRect(hwnd, &rect);
+            ::FillRect(reinterpret_cast<HDC>(wParam), &rect, ::GetSysColorBrush(COLOR_BTNFACE));
+            return 1;
+        }
+        break;
+    case WM_CTLCOLORSTATIC:
+        if (entry && entry->type == ControlType::groupBox)
+            return StaticColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        break;
+    case WM_GETOBJECT:
+        if (entry && !entry->accessibleName.empty()) {
+            if (const LRESULT result
+                = AccessibleObjectWithName(hwnd, entry->accessibleName, wParam, lParam))
+                return result;
+        }
+        break;
+    case WM_NCDESTROY:
+        ::RemoveWindowSubclass(hwnd, &ControlProcedure, kControlSubclassId);
+        Unregister(hwnd);
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+const wchar_t* TopLevelClassName()
+{
+    static const wchar_t* const kName = L"HeheChatWindow";
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSEXW windowClass {};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.style = CS_DBLCLKS;
+        windowClass.lpfnWndProc = &TopLevelProcedure;
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hIcon = static_cast<HICON>(::LoadImageW(windowClass.hInstance,
+            MAKEINTRESOURCEW(win32::kProgramIconResource), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+        if (!windowClass.hIcon)
+            windowClass.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+        windowClass.hIconSm = static_cast<HICON>(
+            ::LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(win32::kProgramIconResource),
+                IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
+        windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kName;
+        registered = ::RegisterClassExW(&windowClass) != 0;
+    }
+    return kName;
+}
+
+void WatchControl(HWND control)
+{
+    ::SetWindowSubclass(control, &ControlProcedure, kControlSubclassId, 0);
+}
+
+} // namespace platform::detail

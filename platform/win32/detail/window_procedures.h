@@ -1,0 +1,17 @@
+// Inside the Win32 backend only: what the program's windows and controls do with the messages the
+// system sends them, so that the frame hears of closes, clicks, text changes, activation and
+// focus, and the controls behave alike on every system.
+#pragma once
+
+#include "platform/win32/detail/windows_api.h"
+
+namespace platform::detail {
+
+// The window class of the top-level windows, registered on first use.
+const wchar_t* TopLevelClassName();
+
+// Hooks a control the backend has just made into the frame: focus changes, notifications of the
+// controls a group box holds, pasting into a single-line box, accessible names.
+void WatchControl(HWND control);
+
+} // namespace platform::detail

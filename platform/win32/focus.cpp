@@ -1,0 +1,39 @@
+// Keyboard focus. The system gives the focus only within the active window; focus given to a
+// control of a hidden or inactive window is kept by its window and given on activation.
+#include "platform/focus.h"
+
+#include "platform/win32/detail/registry.h"
+
+namespace platform {
+
+NativeHandle GetFocus()
+{
+    return detail::OwningHandle(::GetFocus());
+}
+
+void SetFocus(NativeHandle handle)
+{
+    const HWND hwnd = detail::HwndOf(handle);
+    if (!hwnd)
+        return;
+    detail::RegisteredWindow* topLevel = detail::TopLevelEntryOf(hwnd);
+    if (topLevel && topLevel->hwnd != hwnd)
+        topLevel->focus = handle;
+    const HWND root = ::GetAncestor(hwnd, GA_ROOT);
+    if (::GetActiveWindow() == root && ::IsWindowVisible(root))
+        ::SetFocus(hwnd);
+}
+
+NativeHandle GetWindowFocus(NativeHandle window)
+{
+    const HWND hwnd = detail::HwndOf(window);
+    if (!hwnd)
+        return NativeHandle::none;
+    const HWND focus = ::GetFocus();
+    if (focus && focus != hwnd && ::IsChild(hwnd, focus))
+        return detail::OwningHandle(focus);
+    const detail::RegisteredWindow* entry = detail::EntryOf(window);
+    return entry && detail::HwndOf(entry->focus) ? entry->focus : NativeHandle::none;
+}
+
+} // namespace platform

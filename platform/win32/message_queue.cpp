@@ -1,0 +1,90 @@
+// The thread's message queue: handling what is pending, waiting for more, and the quit request,
+// which is kept here rather than posted as WM_QUIT, so that no modal loop of the system ends on
+// it and nested pumps cannot swallow it.
+#include "platform/message_queue.h"
+
+#include "platform/win32/detail/input.h"
+#include "platform/win32/detail/windows_api.h"
+
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+bool g_quitRequested = false;
+std::int32_t g_quitExitCode = 0;
+
+// Everything but keys and clicks: what a pump handles while the user's input is kept waiting.
+constexpr UINT kAllButInput = PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE;
+
+// Takes one message and handles it as the main loop does; false when none was waiting.
+bool HandleOne(UserInput input)
+{
+    MSG message;
+    const UINT filter = input == UserInput::keepWaiting ? kAllButInput : 0;
+    if (!::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | filter))
+        return false;
+    if (message.message == WM_QUIT) {
+        // Posted by somebody else's code: it ends the program as the frame's own request would.
+        PostQuitRequest(static_cast<std::int32_t>(message.wParam));
+        return false;
+    }
+    if (!detail::PreTranslateMessage(message)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    return true;
+}
+
+} // namespace
+
+void ProcessPendingMessages(UserInput input)
+{
+    // A pass that takes longer than a timer's interval finds that timer due again, so the
+    // passes stop at a deadline rather than when nothing is left.
+    const DWORD start = ::GetTickCount();
+    while (!g_quitRequested && HandleOne(input)
+        && ::GetTickCount() - start < static_cast<DWORD>(kPendingBudgetMilliseconds)) { }
+}
+
+void WakeUpQueue()
+{
+    // The next wait looks at what is in the queue before it sleeps, kept input included, so
+    // there is nothing to wake.
+}
+
+void WaitForMessages(std::uint32_t timeoutMilliseconds, UserInput input)
+{
+    if (g_quitRequested)
+        return;
+    const DWORD timeout = timeoutMilliseconds == std::numeric_limits<std::uint32_t>::max()
+        ? INFINITE
+        : static_cast<DWORD>(timeoutMilliseconds);
+    // Returns at once while anything is waiting that this wait would handle, also what an
+    // earlier look left in the queue; input kept waiting does not wake a wait that keeps it.
+    const DWORD wakeOn = input == UserInput::keepWaiting ? kAllButInput >> 16 : QS_ALLINPUT;
+    ::MsgWaitForMultipleObjectsEx(0, nullptr, timeout, wakeOn, MWMO_INPUTAVAILABLE);
+    ProcessPendingMessages(input);
+}
+
+void PostQuitRequest(std::int32_t exitCode)
+{
+    g_quitRequested = true;
+    g_quitExitCode = exitCode;
+}
+
+bool IsQuitRequested()
+{
+    return g_quitRequested;
+}
+
+std::int32_t TakeQuitRequest()
+{
+    const std::int32_t code = g_quitRequested ? g_quitExitCode : 0;
+    g_quitRequested = false;
+    g_quitExitCode = 0;
+    return code;
+}
+
+} // namespace platform

@@ -1,0 +1,62 @@
+// The Win32 backend of the platform interface (platform/*.h): the program's window and controls
+// are the system's own, made and driven through the W-functions of the Windows API, with texts
+// converted by the program's own GB18030 conversion (platform/gb18030_table.h) and never through
+// the system's code page.
+//
+// Provides:
+//  [x] The top-level window with a fixed dialog frame, title bar, system menu, close and minimize
+//      boxes; its outer size (frame included) exactly the one asked for; its class icon from the
+//      program's resources.
+//  [x] The EDIT control single- and multi-line (vertical scroll bar, word wrap), the BUTTON
+//      control as push button and group box, the STATIC control as the label; the system's
+//      message font; WM_COMMAND notifications to the window or to the group box that holds the
+//      control (group boxes pass them on).
+//  [x] The message loop with pre-translation of every key, character, mouse and wheel message
+//      through the frame's hooks before TranslateMessage and DispatchMessageW, in the system's
+//      dialog loops too (a WH_MSGFILTER hook; an open menu keeps its keys); the user-input hold through PeekMessage's queue
+//      filters; waits that sleep in MsgWaitForMultipleObjectsEx; the quit request kept here,
+//      never as WM_QUIT, so that no modal loop ends on it.
+//  [x] The virtual-key codes as the system gives them; modifiers from the key state.
+//  [x] Focus: the control that had the focus gets it back when its window is activated again,
+//      and focus given to a control of a hidden or inactive window takes effect on activation
+//      (the frame keeps its own memory as well; the two agree).
+//  [x] MessageBoxW with the style flags as they are; the buttons in the system's language;
+//      Ctrl+C copies the box's text (the system's own); the focus returns to the window that was
+//      active before the box.
+//  [x] Logical pixels at the interface, scaled to the screen's dots per inch (per-monitor aware
+//      with the program's manifest; WM_DPICHANGED rescales the controls and their font).
+//  [x] Accessible names (MSAA) for edit boxes that have one; labels read their text.
+//  [x] GBK to and from UTF-16 with the program's own GB18030 tables (gb18030_table.h).
+//  [x] The program's folder from GetModuleFileNameW (UTF-8 at the interface); the exit code
+//      through ExitProcess. The clock is the portable one (platform/clock.cpp).
+//  [x] What the system's EDIT control leaves undone on older systems and under Wine: Ctrl+A
+//      selects all, and a paste into a single-line box keeps every line of the text.
+//
+// Leaves out:
+//  [ ] The control skin: SetSkin answers as the interface says, and the controls keep the
+//      system's visual style (common controls 6 through the manifest).
+//  [ ] The single-line box's text is not centred vertically, nor do clicks above or below its
+//      line leave the caret where it was: the system's box draws its line at the top.
+//  [ ] Termination signals, the loss of the display and destruction by another program: the
+//      system has none of them for a windowed program.
+#pragma once
+
+#include "platform/native_handle.h"
+
+#include <cstdint>
+
+struct HWND__;
+
+namespace platform::win32 {
+
+// The resource number of the program's icon: the window class shows it when the program's
+// resources hold it, the system's default icon otherwise (the backend's tests have none).
+inline constexpr std::uint16_t kProgramIconResource = 1;
+
+// For tests that drive the controls with the system's messages: the native window behind a valid
+// handle, or nullptr.
+HWND__* HwndOf(NativeHandle handle);
+// For tests: the handle of exactly this native window, or none.
+NativeHandle HandleOf(HWND__* hwnd);
+
+} // namespace platform::win32

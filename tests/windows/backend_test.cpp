@@ -1,0 +1,335 @@
+// The Win32 backend's own tests: what the Linux build's widget tests check through the toolkit's
+// input simulation, checked here with the system's own messages, posted to the controls and
+// handled by the backend's pumps as real input would be. They need a display (Wine's X11 driver);
+// ctest runs them on a private one.
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/edit_control.h"
+#include "platform/focus.h"
+#include "platform/frame_hooks.h"
+#include "platform/message_queue.h"
+#include "platform/win32/detail/windows_api.h"
+#include "platform/win32/win32_backend.h"
+#include "platform/window.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <oleacc.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::NativeHandle;
+
+// What the frame's hooks saw, and what the pre-translation answers.
+struct Recorder
+{
+    std::vector<platform::Message> messages;
+    std::vector<std::string> events;
+    std::int32_t consumeKey = 0;
+    std::uint32_t replaceCharacter = 0;
+    std::uint32_t replacement = 0;
+};
+Recorder g_recorder;
+
+platform::PreTranslationResult Record(const platform::Message& message)
+{
+    g_recorder.messages.push_back(message);
+    if (message.kind == platform::MessageKind::keyDown
+        && message.virtualKey == g_recorder.consumeKey)
+        return { platform::PreTranslation::consume, 0 };
+    if (message.kind == platform::MessageKind::character
+        && message.character == g_recorder.replaceCharacter)
+        return { platform::PreTranslation::replaceCharacter, g_recorder.replacement };
+    return {};
+}
+
+class Backend : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::StartApplication(0, nullptr);
+        g_recorder = {};
+        platform::FrameHooks hooks;
+        hooks.preTranslate = &Record;
+        hooks.destroying = [](NativeHandle) { g_recorder.events.push_back("destroying"); };
+        hooks.destroyed = [](NativeHandle) { g_recorder.events.push_back("destroyed"); };
+        platform::SetFrameHooks(hooks);
+        m_window = platform::CreateTopLevelWindow({ "", {}, { 100, 100, 475, 445 } });
+        ASSERT_NE(m_window, NativeHandle::none);
+    }
+
+    void TearDown() override
+    {
+        platform::DestroyWindow(m_window);
+        platform::SetFrameHooks({});
+    }
+
+    NativeHandle Edit(platform::ControlType type, const char* accessibleName = "")
+    {
+        platform::ControlCreation creation;
+        creation.type = type;
+        creation.parent = m_window;
+        creation.rect = { 10, 10, 300, 120 };
+        creation.commandNumber = 100;
+        creation.accessibleName = accessibleName;
+        const NativeHandle edit = platform::CreateControl(creation);
+        platform::ShowWindow(edit, platform::ShowMode::withoutActivating);
+        return edit;
+    }
+
+    // Posts a key press with its character as the keyboard would, with `modifiers` held.
+    static void Press(NativeHandle target, WPARAM key, std::uint32_t modifiers = 0)
+    {
+        BYTE state[256] {};
+        if (modifiers & platform::kModifierCtrl)
+            state[VK_CONTROL] = 0x80;
+        if (modifiers & platform::kModifierShift)
+            state[VK_SHIFT] = 0x80;
+        ::SetKeyboardState(state);
+        const HWND hwnd = platform::win32::HwndOf(target);
+        ::PostMessageW(hwnd, WM_KEYDOWN, key, 1);
+        ::PostMessageW(hwnd, WM_KEYUP, key, 0xC0000001);
+    }
+
+    static void Pump()
+    {
+        for (int pass = 0; pass < 5; ++pass)
+            platform::ProcessPendingMessages();
+    }
+
+    NativeHandle m_window = NativeHandle::none;
+};
+
+TEST_F(Backend, KeysReachThePreTranslationWithTheirCodesAndModifiersBeforeTheControl)
+{
+    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    // The key state is the thread's when a key is handled, so each press is handled in turn.
+    Press(edit, 'A', platform::kModifierShift);
+    Pump();
+    Press(edit, VK_ESCAPE, platform::kModifierCtrl);
+    Pump();
+    std::vector<std::pair<std::int32_t, std::uint32_t>> keyDowns;
+    for (const platform::Message& message : g_recorder.messages) {
+        if (message.kind == platform::MessageKind::keyDown) {
+            EXPECT_EQ(message.target, edit);
+            keyDowns.emplace_back(message.virtualKey, message.modifiers);
+        }
+    }
+    const std::vector<std::pair<std::int32_t, std::uint32_t>> expected {
+        { 'A', platform::kModifierShift }, { VK_ESCAPE, platform::kModifierCtrl }
+    };
+    EXPECT_EQ(keyDowns, expected);
+    // The character the press types comes after it, once.
+    EXPECT_EQ(platform::GetWindowText(edit), "A");
+}
+
+TEST_F(Backend, AConsumedKeyTypesNothingAndAReplacedCharacterIsTypedInstead)
+{
+    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    g_recorder.consumeKey = 'X';
+    g_recorder.replaceCharacter = 'b';
+    g_recorder.replacement = 0x4F60; // 你
+    Press(edit, 'X');
+    Press(edit, 'B');
+    Press(edit, 'C');
+    Pump();
+    EXPECT_EQ(platform::GetWindowText(edit),
+        "\xc4\xe3"
+        "c");
+}
+
+TEST_F(Backend, CtrlASelectsTheWholeTextOfEitherEditBox)
+{
+    for (const auto type :
+        { platform::ControlType::singleLineEdit, platform::ControlType::multiLineEdit }) {
+        const NativeHandle edit = Edit(type);
+        platform::SetWindowText(edit, "first\r\nsecond");
+        platform::EditSetSelection(edit, 2, 2);
+        Press(edit, 'A', platform::kModifierCtrl);
+        Pump();
+        DWORD start = 0;
+        DWORD end = 0;
+        ::SendMessageW(platform::win32::HwndOf(edit), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+            reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, platform::EditTextLength(edit));
+        // No character 1 typed over the selection.
+        EXPECT_EQ(platform::GetWindowText(edit), "first\r\nsecond");
+    }
+}
+
+void PutOnClipboard(const std::wstring& text)
+{
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(::GlobalLock(memory), text.c_str(), bytes);
+    ::GlobalUnlock(memory);
+    ::SetClipboardData(CF_UNICODETEXT, memory);
+    ::CloseClipboard();
+}
+
+TEST_F(Backend, APasteIntoTheSingleLineBoxKeepsEveryLineAndDropsANul)
+{
+    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    PutOnClipboard(std::wstring(L"one\r\ntwo\nthree\0four", 19));
+    ::SendMessageW(platform::win32::HwndOf(edit), WM_PASTE, 0, 0);
+    EXPECT_EQ(platform::GetWindowText(edit), "one\r\ntwo\nthreefour");
+}
+
+TEST_F(Backend, TheMultiLineBoxShowsEveryLineBreakAsCrLf)
+{
+    const NativeHandle edit = Edit(platform::ControlType::multiLineEdit);
+    platform::SetWindowText(edit, "a\nb\rc\r\nd");
+    platform::EditSetSelection(edit, 100, 100);
+    platform::EditReplaceSelection(edit, "\ne");
+    EXPECT_EQ(platform::GetWindowText(edit), "a\r\nb\r\nc\r\nd\r\ne");
+}
+
+bool Wraps(NativeHandle edit)
+{
+    return (::GetWindowLongW(platform::win32::HwndOf(edit), GWL_STYLE) & ES_AUTOHSCROLL) == 0;
+}
+
+// The system's box wraps a long unbroken run at a cost that grows with the square of its length:
+// the box stops wrapping while it holds one, keeping everything else about it.
+TEST_F(Backend, ALongUnbrokenRunStopsTheWrappingUntilTheWholeTextIsSetAnew)
+{
+    const NativeHandle edit = Edit(platform::ControlType::multiLineEdit);
+    platform::ShowWindow(m_window, platform::ShowMode::show);
+    platform::SetFocus(edit);
+    platform::SetWindowText(edit, "first line\r\n");
+    EXPECT_TRUE(Wraps(edit));
+    const std::string run(1500, 'y');
+    platform::EditSetSelection(edit, 100, 100);
+    platform::EditReplaceSelection(edit, run);
+    EXPECT_TRUE(Wraps(edit)) << "1,500 characters are no long run";
+    // The run goes on from the caret into what is inserted next.
+    platform::EditReplaceSelection(edit, run);
+    EXPECT_FALSE(Wraps(edit));
+    EXPECT_TRUE(platform::IsWindow(edit));
+    EXPECT_EQ(platform::GetFocus(), edit);
+    EXPECT_EQ(platform::GetWindowText(edit), "first line\r\n" + run + run);
+    platform::EditReplaceSelection(edit, "\r\nafter");
+    EXPECT_EQ(platform::GetWindowText(edit), "first line\r\n" + run + run + "\r\nafter");
+    platform::SetWindowText(edit, "");
+    EXPECT_TRUE(Wraps(edit));
+}
+
+TEST_F(Backend, WhileAQuitIsRequestedNothingIsHandledAndTheRequestStays)
+{
+    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    platform::PostQuitRequest(3);
+    Press(edit, 'Q');
+    Pump();
+    platform::WaitForMessages(10);
+    EXPECT_TRUE(g_recorder.messages.empty());
+    EXPECT_TRUE(platform::IsQuitRequested());
+    EXPECT_EQ(platform::TakeQuitRequest(), 3);
+    Pump();
+    EXPECT_EQ(platform::GetWindowText(edit), "q");
+}
+
+// Typed keys are hardware input, queued apart from posted messages: only they are kept back.
+void Type(WORD key)
+{
+    INPUT inputs[2] {};
+    inputs[0].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = key;
+    inputs[1] = inputs[0];
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+TEST_F(Backend, HeldInputStaysQueuedInOrderWhileOtherMessagesAreHandled)
+{
+    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    platform::ShowWindow(m_window, platform::ShowMode::show);
+    platform::SetFocus(edit);
+    Pump();
+    ASSERT_EQ(platform::GetFocus(), edit);
+    platform::FrameHooks hooks;
+    hooks.preTranslate = &Record;
+    hooks.closeRequested = [](NativeHandle) { g_recorder.events.push_back("close"); };
+    platform::SetFrameHooks(hooks);
+    Type('K');
+    Type('L');
+    ::PostMessageW(platform::win32::HwndOf(m_window), WM_CLOSE, 0, 0);
+    const DWORD start = ::GetTickCount();
+    while (g_recorder.events.empty() && ::GetTickCount() - start < 2000)
+        platform::WaitForMessages(50, platform::UserInput::keepWaiting);
+    EXPECT_EQ(g_recorder.events, std::vector<std::string> { "close" });
+    EXPECT_TRUE(g_recorder.messages.empty());
+    EXPECT_EQ(platform::GetWindowText(edit), "");
+    Pump();
+    EXPECT_EQ(platform::GetWindowText(edit), "kl");
+}
+
+TEST_F(Backend, TheOuterSizeIsTheOneAskedForAndMovesAreExact)
+{
+    RECT rect;
+    ::GetWindowRect(platform::win32::HwndOf(m_window), &rect);
+    EXPECT_EQ(rect.right - rect.left, 375);
+    EXPECT_EQ(rect.bottom - rect.top, 345);
+    for (int step = 0; step < 28; ++step) {
+        platform::Rect place = platform::GetWindowRect(m_window);
+        place.left += 4;
+        place.right += 4;
+        platform::MoveWindow(m_window, place);
+    }
+    EXPECT_EQ(platform::GetWindowRect(m_window), (platform::Rect { 212, 100, 587, 445 }));
+}
+
+TEST_F(Backend, FocusGivenToAControlOfAHiddenWindowTakesEffectWhenItIsShown)
+{
+    const NativeHandle first = Edit(platform::ControlType::singleLineEdit);
+    const NativeHandle second = Edit(platform::ControlType::multiLineEdit);
+    platform::SetFocus(second);
+    EXPECT_EQ(platform::GetWindowFocus(m_window), second);
+    platform::ShowWindow(m_window, platform::ShowMode::show);
+    Pump();
+    EXPECT_EQ(platform::GetFocus(), second);
+    platform::SetFocus(first);
+    EXPECT_EQ(platform::GetFocus(), first);
+}
+
+TEST_F(Backend, ADestroyedWindowIsGoneAtOnceAndTheFrameIsTold)
+{
+    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    platform::DestroyWindow(m_window);
+    EXPECT_FALSE(platform::IsWindow(m_window));
+    EXPECT_FALSE(platform::IsWindow(edit));
+    EXPECT_EQ(g_recorder.events, (std::vector<std::string> { "destroying", "destroyed" }));
+}
+
+TEST_F(Backend, AnEditBoxWithAnAccessibleNameTellsScreenReadersThatName)
+{
+    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit,
+        "\xca\xe4\xc8\xeb\xd0\xc5\xcf\xa2"); // 输入信息
+    platform::SetWindowText(edit, "typed");
+    // Wine's accessibility library has no standard object for edit boxes to start from.
+    IAccessible* standard = nullptr;
+    if (FAILED(::CreateStdAccessibleObject(platform::win32::HwndOf(edit),
+            static_cast<LONG>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&standard))))
+        GTEST_SKIP() << "the system has no standard accessible object for edit boxes";
+    standard->Release();
+    IAccessible* accessible = nullptr;
+    ASSERT_EQ(::AccessibleObjectFromWindow(platform::win32::HwndOf(edit),
+                  static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                  reinterpret_cast<void**>(&accessible)),
+        S_OK);
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
+    EXPECT_EQ(std::wstring(name ? name : L""), L"\x8f93\x5165\x4fe1\x606f");
+    ::SysFreeString(name);
+    accessible->Release();
+}
+
+} // namespace
