@@ -8,6 +8,7 @@
 #include "platform/qt/detail/deferred_deletion.h"
 #include "platform/qt/detail/display_loss.h"
 #include "platform/qt/detail/input.h"
+#include "platform/qt/detail/program_icon.h"
 #include "platform/qt/detail/termination_signals.h"
 #include "platform/qt/detail/toolkit_translation.h"
 #include "platform/qt/detail/window_system_choice.h"
@@ -30,10 +31,6 @@
 #endif
 
 #include <QApplication>
-#include <QIcon>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 
 namespace platform {
 
@@ -58,42 +55,6 @@ public:
     }
 };
 
-// The program's icon, a speech bubble, drawn so that the program shows it even when it runs
-// without its installed files (packaging/icons/hehe-chat.svg is the same picture).
-QPixmap DrawIcon(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal unit = size / 16.0;
-    QPainterPath bubble;
-    bubble.addRoundedRect(QRectF(unit, unit, 14 * unit, 10 * unit), 3 * unit, 3 * unit);
-    QPainterPath tail;
-    tail.moveTo(4 * unit, 10 * unit);
-    tail.lineTo(3 * unit, 15 * unit);
-    tail.lineTo(8 * unit, 10.5 * unit);
-    tail.closeSubpath();
-    painter.setPen(QPen(QColor(40, 90, 150), unit));
-    painter.setBrush(QColor(90, 160, 220));
-    painter.drawPath(bubble.united(tail));
-    painter.setBrush(Qt::white);
-    painter.setPen(Qt::NoPen);
-    for (int dot = 0; dot < 3; ++dot)
-        painter.drawEllipse(QPointF((4.5 + 3.5 * dot) * unit, 6 * unit), 1.2 * unit, 1.2 * unit);
-    return pixmap;
-}
-
-// The icon installed with the program, from the desktop's icon theme, so that the window looks
-// like its launcher entry; the drawn one when the program runs without being installed.
-QIcon ProgramIcon()
-{
-    QIcon drawn;
-    drawn.addPixmap(DrawIcon(16));
-    drawn.addPixmap(DrawIcon(32));
-    return QIcon::fromTheme(QString::fromLatin1(kApplicationId), drawn);
-}
-
 Application* g_application = nullptr;
 // The toolkit keeps a reference to the argument count for the life of the application object.
 int g_argumentCount = 0;
@@ -114,7 +75,7 @@ void StartApplication(int argc, char** argv)
     detail::InstallAccessibleInterfaces();
     // Lets a dock or task bar match the window to the launcher entry of the same name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
-    g_application->setWindowIcon(ProgramIcon());
+    g_application->setWindowIcon(detail::ProgramIcon());
     detail::HandleTerminationSignals();
     detail::EndInOneLineWhenTheDisplayGoes();
 }

@@ -1,0 +1,240 @@
+// The application icon's files in the desktop's icon theme. A theme index lists every directory
+// of the theme, hundreds of them in the fallback theme, and a general icon look-up parses all of
+// it into a table and asks for the icon's file in each directory, which costs more at start-up
+// than building the whole window. An application's icon lives only in the directories its theme
+// marks for applications, so only those are asked, and the index is read in one pass that keeps
+// nothing but the directory list, the inherited themes and which directories are for
+// applications.
+#include "platform/qt/detail/icon_theme.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <unordered_set>
+
+namespace platform::detail {
+
+namespace {
+
+// Every theme falls back to this one last: applications install their icons into it.
+constexpr std::string_view kDefaultTheme = "hicolor";
+
+struct ThemeIndex
+{
+    std::vector<std::string> applicationDirectories; // in the order of the directory list
+    std::vector<std::string> parents;
+};
+
+bool IsBlank(char character)
+{
+    return character == ' ' || character == '\t' || character == '\r';
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::vector<std::string_view> ListItems(std::string_view list)
+{
+    std::vector<std::string_view> items;
+    while (!list.empty()) {
+        const auto comma = list.find(',');
+        const std::string_view item = Trimmed(list.substr(0, comma));
+        if (!item.empty())
+            items.push_back(item);
+        if (comma == std::string_view::npos)
+            break;
+        list.remove_prefix(comma + 1);
+    }
+    return items;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+    if (size < 0)
+        return std::nullopt;
+    std::string text(static_cast<std::size_t>(size), '\0');
+    file.seekg(0);
+    if (!file.read(text.data(), size))
+        return std::nullopt;
+    return text;
+}
+
+// The directories for applications at the theme's own scale (directories for doubled pixels hold
+// the same pictures again), and the themes it inherits.
+ThemeIndex ParseThemeIndex(std::string_view text)
+{
+    std::string_view section;
+    std::string_view directories;
+    std::string_view inherits;
+    bool forApplications = false;
+    bool unscaled = true;
+    std::unordered_set<std::string_view> applicationSections;
+    const auto closeSection = [&] {
+        if (!section.empty() && forApplications && unscaled)
+            applicationSections.insert(section);
+    };
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view line = Trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line.front() == '#')
+            continue;
+        if (line.front() == '[' && line.back() == ']') {
+            closeSection();
+            section = line.substr(1, line.size() - 2);
+            forApplications = false;
+            unscaled = true;
+            continue;
+        }
+        // A large index is mostly sizes and types, which do not decide where an application's
+        // icon may be: only two keys of a directory's section are looked at.
+        const bool themeSection = section == "Icon Theme";
+        if (!themeSection && !line.starts_with("Context") && !line.starts_with("Scale"))
+            continue;
+        const auto equals = line.find('=');
+        if (equals == std::string_view::npos)
+            continue;
+        const std::string_view key = Trimmed(line.substr(0, equals));
+        const std::string_view value = Trimmed(line.substr(equals + 1));
+        if (themeSection) {
+            if (key == "Directories")
+                directories = value;
+            else if (key == "Inherits")
+                inherits = value;
+        } else if (key == "Context") {
+            forApplications = value == "Applications";
+        } else if (key == "Scale") {
+            unscaled = value == "1";
+        }
+    }
+    closeSection();
+
+    ThemeIndex index;
+    for (const std::string_view directory : ListItems(directories)) {
+        if (applicationSections.contains(directory))
+            index.applicationDirectories.emplace_back(directory);
+    }
+    for (const std::string_view parent : ListItems(inherits))
+        index.parents.emplace_back(parent);
+    return index;
+}
+
+bool IsFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+class Search
+{
+public:
+    explicit Search(const IconThemeSearch& search)
+        : m_search(search)
+        , m_png(search.iconName + ".png")
+        , m_svg(search.iconName + ".svg")
+    {
+    }
+
+    // The theme's files for the icon, else those of the themes it inherits, depth first.
+    std::vector<std::string> InTheme(const std::string& theme)
+    {
+        if (theme.empty()
+            || std::find(m_visited.begin(), m_visited.end(), theme) != m_visited.end())
+            return {};
+        m_visited.push_back(theme);
+
+        std::vector<std::filesystem::path> folders;
+        std::optional<ThemeIndex> index;
+        for (const std::string& base : m_search.themeSearchPaths) {
+            const std::filesystem::path folder = std::filesystem::path(base) / theme;
+            std::error_code error;
+            if (!std::filesystem::is_directory(folder, error))
+                continue;
+            folders.push_back(folder);
+            if (!index) {
+                if (const auto text = ReadFile(folder / "index.theme"))
+                    index = ParseThemeIndex(*text);
+            }
+        }
+        // Without an index there is no theme of that name; the fallback theme is searched next.
+        if (!index)
+            return {};
+
+        std::vector<std::string> pngs;
+        std::vector<std::string> svgs;
+        for (const std::string& directory : index->applicationDirectories) {
+            for (const std::filesystem::path& folder : folders) {
+                const std::filesystem::path png = folder / directory / m_png;
+                const std::filesystem::path svg = folder / directory / m_svg;
+                if (IsFile(png))
+                    pngs.push_back(png.string());
+                else if (IsFile(svg))
+                    svgs.push_back(svg.string());
+            }
+        }
+        if (!pngs.empty())
+            return pngs;
+        if (!svgs.empty())
+            return svgs;
+
+        std::vector<std::string> parents = index->parents;
+        for (const std::string_view last :
+            { std::string_view(m_search.fallbackThemeName), kDefaultTheme }) {
+            if (!last.empty() && std::find(parents.begin(), parents.end(), last) == parents.end())
+                parents.emplace_back(last);
+        }
+        for (const std::string& parent : parents) {
+            if (auto files = InTheme(parent); !files.empty())
+                return files;
+        }
+        return {};
+    }
+
+    std::vector<std::string> LooseFiles() const
+    {
+        std::vector<std::string> files;
+        for (const std::string& base : m_search.fallbackSearchPaths) {
+            for (const char* suffix : { ".png", ".xpm", ".svg" }) {
+                const std::filesystem::path file
+                    = std::filesystem::path(base) / (m_search.iconName + suffix);
+                if (IsFile(file)) {
+                    files.push_back(file.string());
+                    break;
+                }
+            }
+        }
+        return files;
+    }
+
+private:
+    const IconThemeSearch& m_search;
+    const std::string m_png;
+    const std::string m_svg;
+    std::vector<std::string> m_visited;
+};
+
+} // namespace
+
+std::vector<std::string> FindApplicationIconFiles(const IconThemeSearch& search)
+{
+    if (search.iconName.empty() || search.iconName.find('/') != std::string::npos)
+        return {};
+    Search lookUp(search);
+    for (const std::string& theme :
+        { search.themeName, search.fallbackThemeName, std::string(kDefaultTheme) }) {
+        if (auto files = lookUp.InTheme(theme); !files.empty())
+            return files;
+    }
+    return lookUp.LooseFiles();
+}
+
+} // namespace platform::detail
