@@ -23,8 +23,8 @@ run_packages=(
 
 test_packages=(
     "${run_packages[@]}"
-    # Unit tests and benchmarks.
-    libgtest-dev libbenchmark-dev
+    # Unit tests and benchmarks; the start-up benchmark also counts instructions under callgrind.
+    libgtest-dev libbenchmark-dev valgrind
     # The tools the end-to-end tests type, click and read the clipboard with.
     xdotool xclip
     # Building the .deb (dpkg-shlibdeps finds its dependencies; CPack needs file) and checking

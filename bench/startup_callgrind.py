@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+# Start-up in instructions: the program and the plain Qt program each started under callgrind on
+# one private virtual display with openbox, counted from the first instruction to the first
+# settled frame. Instruction counts do not depend on what else the machine runs, so this is the
+# comparison that holds while the processor is shared; the wall-clock figures come from
+# startup_bench.py on a quiet machine.
+#
+# The settled frame is learnt first from a start without callgrind: the frame's pixels once they
+# have stayed the same for a while, and every picture the caret's blinking shows afterwards. The
+# start under callgrind is then counted until its frame first shows one of those pictures.
+# Figures, never asserted. Python standard library and valgrind.
+#
+# The dumps stay in the artifacts folder for callgrind_annotate.
+#
+#   startup_callgrind.py --program build-bench/hehe-chat --plain build-bench/bench/plain_window
+#       [--runs 3]
+
+import argparse
+import hashlib
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import time
+
+import startup_bench
+from startup_bench import harness, x11_client
+
+# Long enough to see both phases of the caret's blinking (500 ms each).
+CARET_WATCH = 1.4
+CALLGRIND_TIMEOUT = 300.0
+
+
+def frame_digest(session, frame):
+    try:
+        _, _, width, height, _ = session.x.get_geometry(frame)
+        return hashlib.md5(startup_bench.get_image(session.x, frame, width, height)).digest()
+    except x11_client.XError:
+        return None
+
+
+def wait_for_frame(session, recorder, process, started, timeout):
+    deadline = started + timeout
+    while True:
+        if time.monotonic() > deadline or process.poll() is not None:
+            raise harness.HarnessError("the program showed no window")
+        window = startup_bench.program_window(session, process.pid)
+        if window is not None:
+            frame, mapped = recorder.mapped_at(window)
+            if mapped is not None and mapped >= started:
+                return frame
+        time.sleep(0.002)
+
+
+def stop(session, process):
+    process.send_signal(signal.SIGKILL)
+    process.wait()
+    harness.wait_for(lambda: not session.x.get_cardinals(session.x.root, "_NET_CLIENT_LIST"),
+                     "the window manager to let the window go")
+
+
+def settled_pictures(session, recorder, command, env):
+    """The pictures of the frame once its drawing has settled, caret on and off."""
+    started = time.monotonic()
+    process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        frame = wait_for_frame(session, recorder, process, started, startup_bench.START_TIMEOUT)
+        last, last_change = None, time.monotonic()
+        while time.monotonic() - last_change < startup_bench.SETTLE_QUIET:
+            digest = frame_digest(session, frame)
+            if digest != last:
+                last, last_change = digest, time.monotonic()
+            time.sleep(startup_bench.SAMPLE_INTERVAL)
+        pictures = {last}
+        watch_end = time.monotonic() + CARET_WATCH
+        while time.monotonic() < watch_end:
+            pictures.add(frame_digest(session, frame))
+            time.sleep(startup_bench.SAMPLE_INTERVAL)
+        pictures.discard(None)
+        return pictures
+    finally:
+        stop(session, process)
+
+
+def counted_start(session, recorder, command, env, pictures, output):
+    """Starts the command under callgrind, dumps the counts when the frame first shows a settled
+    picture and returns the dump's file name."""
+    started = time.monotonic()
+    process = subprocess.Popen(
+        ["valgrind", "--tool=callgrind", "--vgdb=yes", f"--callgrind-out-file={output}", *command],
+        env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+        start_new_session=True)
+    try:
+        frame = wait_for_frame(session, recorder, process, started, CALLGRIND_TIMEOUT)
+        deadline = time.monotonic() + CALLGRIND_TIMEOUT
+        while frame_digest(session, frame) not in pictures:
+            if time.monotonic() > deadline or process.poll() is not None:
+                raise harness.HarnessError(f"{command[0]} never showed its settled picture")
+            time.sleep(startup_bench.SAMPLE_INTERVAL)
+        subprocess.run(["callgrind_control", "--dump=settled", str(process.pid)], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        dump = f"{output}.1"
+        harness.wait_for(lambda: os.path.exists(dump) and "totals:" in open(dump).read(),
+                         "callgrind's dump", timeout=60)
+        return dump
+    finally:
+        stop(session, process)
+
+
+def total_instructions(dump):
+    with open(dump) as handle:
+        for line in handle:
+            if line.startswith("totals:"):
+                return int(line.split()[1])
+    raise harness.HarnessError(f"no totals in {dump}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--plain", required=True)
+    parser.add_argument("--runs", type=int, default=1)
+    parser.add_argument("--artifacts", default=os.path.join(os.getcwd(), "startup-callgrind-artifacts"))
+    options = parser.parse_args()
+
+    contenders = [
+        ("program", [os.path.abspath(options.program)]),
+        ("plain Qt", [os.path.abspath(options.plain)]),
+        ("plain Qt + skin", [os.path.abspath(options.plain), "--skin"]),
+    ]
+    totals = {name: [] for name, _ in contenders}
+    dumps = {name: [] for name, _ in contenders}
+    with harness.Session(options.program, options.artifacts) as session:
+        session.start_display()
+        recorder = startup_bench.MapRecorder(session.display)
+        env = session.env()
+        try:
+            for index, (name, command) in enumerate(contenders):
+                pictures = settled_pictures(session, recorder, command, env)
+                for run in range(options.runs):
+                    output = os.path.join(session.artifacts, f"callgrind.{index}.{run}")
+                    for stale in (output, f"{output}.1"):
+                        if os.path.exists(stale):
+                            os.remove(stale)
+                    dump = counted_start(session, recorder, command, env, pictures, output)
+                    dumps[name].append(dump)
+                    totals[name].append(total_instructions(dump))
+        finally:
+            recorder.close()
+
+    print(f"start-up in instructions until the first settled frame (callgrind), "
+          f"{options.runs} run(s) each; ratio = this median / plain Qt's median")
+    baseline = statistics.median(totals["plain Qt"])
+    for name, _ in contenders:
+        values = totals[name]
+        median = statistics.median(values)
+        print(f"{name:18}{median / 1e6:9.1f} M [{min(values) / 1e6:.1f}..{max(values) / 1e6:.1f}]"
+              f" {median / baseline:5.2f}x")
+    print("the last dump of each, for callgrind_annotate:")
+    for name, _ in contenders:
+        print(f"{name:18}{dumps[name][-1]}")
+
+
+if __name__ == "__main__":
+    main()
