@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string_view>
 #include <unistd.h>
 
@@ -82,9 +81,23 @@ void StartApplication(int argc, char** argv)
 
 std::string ProgramDirectory()
 {
-    std::error_code error;
-    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.parent_path().string();
+    // The system call rather than the standard library's file-system paths, whose code would be
+    // brought into memory at start-up for this one question.
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0)
+            return {};
+        if (static_cast<std::size_t>(length) < path.size()) {
+            path.resize(static_cast<std::size_t>(length));
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const std::size_t lastSlash = path.rfind('/');
+    if (lastSlash == std::string::npos)
+        return {};
+    return lastSlash == 0 ? std::string("/") : path.substr(0, lastSlash);
 }
 
 bool SetCurrentDirectory(std::string_view path)

@@ -8,9 +8,10 @@
 #include "platform/qt/detail/icon_theme.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_set>
 
 namespace platform::detail {
@@ -55,16 +56,27 @@ std::vector<std::string_view> ListItems(std::string_view list)
     return items;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path)
+// Plain system calls: the standard library's streams and file-system paths would bring their
+// code into memory at start-up for a single small file.
+std::optional<std::string> ReadFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-    if (size < 0)
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
         return std::nullopt;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    file.seekg(0);
-    if (!file.read(text.data(), size))
-        return std::nullopt;
+    std::optional<std::string> text;
+    struct stat status;
+    if (fstat(file, &status) == 0 && S_ISREG(status.st_mode)) {
+        text.emplace(static_cast<std::size_t>(status.st_size), '\0');
+        std::size_t done = 0;
+        while (done < text->size()) {
+            const ssize_t count = read(file, text->data() + done, text->size() - done);
+            if (count <= 0)
+                break;
+            done += static_cast<std::size_t>(count);
+        }
+        text->resize(done);
+    }
+    close(file);
     return text;
 }
 
@@ -128,10 +140,24 @@ ThemeIndex ParseThemeIndex(std::string_view text)
     return index;
 }
 
-bool IsFile(const std::filesystem::path& path)
+bool Is(const std::string& path, mode_t type)
 {
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && (status.st_mode & S_IFMT) == type;
+}
+
+bool IsFile(const std::string& path)
+{
+    return Is(path, S_IFREG);
+}
+
+std::string Joined(std::string_view folder, std::string_view name)
+{
+    std::string path(folder);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += name;
+    return path;
 }
 
 class Search
@@ -152,18 +178,17 @@ public:
             return {};
         m_visited.push_back(theme);
 
-        std::vector<std::filesystem::path> folders;
+        std::vector<std::string> folders;
         std::optional<ThemeIndex> index;
         for (const std::string& base : m_search.themeSearchPaths) {
-            const std::filesystem::path folder = std::filesystem::path(base) / theme;
-            std::error_code error;
-            if (!std::filesystem::is_directory(folder, error))
+            std::string folder = Joined(base, theme);
+            if (!Is(folder, S_IFDIR))
                 continue;
-            folders.push_back(folder);
             if (!index) {
-                if (const auto text = ReadFile(folder / "index.theme"))
+                if (const auto text = ReadFile(Joined(folder, "index.theme")))
                     index = ParseThemeIndex(*text);
             }
+            folders.push_back(std::move(folder));
         }
         // Without an index there is no theme of that name; the fallback theme is searched next.
         if (!index)
@@ -172,13 +197,12 @@ public:
         std::vector<std::string> pngs;
         std::vector<std::string> svgs;
         for (const std::string& directory : index->applicationDirectories) {
-            for (const std::filesystem::path& folder : folders) {
-                const std::filesystem::path png = folder / directory / m_png;
-                const std::filesystem::path svg = folder / directory / m_svg;
-                if (IsFile(png))
-                    pngs.push_back(png.string());
-                else if (IsFile(svg))
-                    svgs.push_back(svg.string());
+            for (const std::string& folder : folders) {
+                const std::string inDirectory = Joined(folder, directory);
+                if (std::string png = Joined(inDirectory, m_png); IsFile(png))
+                    pngs.push_back(std::move(png));
+                else if (std::string svg = Joined(inDirectory, m_svg); IsFile(svg))
+                    svgs.push_back(std::move(svg));
             }
         }
         if (!pngs.empty())
@@ -204,10 +228,8 @@ public:
         std::vector<std::string> files;
         for (const std::string& base : m_search.fallbackSearchPaths) {
             for (const char* suffix : { ".png", ".xpm", ".svg" }) {
-                const std::filesystem::path file
-                    = std::filesystem::path(base) / (m_search.iconName + suffix);
-                if (IsFile(file)) {
-                    files.push_back(file.string());
+                if (std::string file = Joined(base, m_search.iconName + suffix); IsFile(file)) {
+                    files.push_back(std::move(file));
                     break;
                 }
             }
