@@ -130,35 +130,73 @@ def program_window(session, pid):
     return None
 
 
+def add_start_arguments(parser, runs, artifacts):
+    """The options every start-up comparison takes: the two programs, the number of starts and
+    the folder for the logs."""
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--plain", required=True)
+    parser.add_argument("--runs", type=int, default=runs)
+    parser.add_argument("--artifacts", default=os.path.join(os.getcwd(), artifacts))
+
+
+def contenders(program, plain):
+    """The starts compared, by name: the program, the plain program, and the plain program with
+    the skin's style sheet."""
+    return [
+        ("program", [os.path.abspath(program)]),
+        ("plain Qt", [os.path.abspath(plain)]),
+        ("plain Qt + skin", [os.path.abspath(plain), "--skin"]),
+    ]
+
+
+def spawn(command, env):
+    return subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, start_new_session=True)
+
+
+def wait_for_mapping(session, recorder, process, started, deadline):
+    """Waits until the window manager maps the frame of the process's window (after started)
+    and returns (frame, when it was mapped)."""
+    while True:
+        if time.monotonic() > deadline or process.poll() is not None:
+            raise harness.HarnessError("the program showed no window")
+        window = program_window(session, process.pid)
+        if window is not None:
+            frame, mapped = recorder.mapped_at(window)
+            if mapped is not None and mapped >= started:
+                return frame, mapped
+        time.sleep(0.001)
+
+
+def frame_digest(session, frame):
+    """A digest of the frame's pixels; None while the frame is being replaced or resized."""
+    try:
+        _, _, width, height, _ = session.x.get_geometry(frame)
+        return hashlib.md5(get_image(session.x, frame, width, height)).digest()
+    except x11_client.XError:
+        return None
+
+
+def stop(session, process):
+    process.send_signal(signal.SIGKILL)
+    process.wait()
+    harness.wait_for(lambda: not session.x.get_cardinals(session.x.root, "_NET_CLIENT_LIST"),
+                     "the window manager to let the window go")
+
+
 def one_start(session, recorder, command, env):
     """Starts the command once and returns (mapped s, settled s, processor s, peak bytes)."""
     started = time.monotonic()
-    process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, start_new_session=True)
+    process = spawn(command, env)
     try:
-        mapped = None
-        frame = None
         deadline = started + START_TIMEOUT
-        while mapped is None:
-            if time.monotonic() > deadline or process.poll() is not None:
-                raise harness.HarnessError(f"{command[0]} showed no window")
-            window = program_window(session, process.pid)
-            if window is not None:
-                frame, mapped = recorder.mapped_at(window)
-                if mapped is not None and mapped < started:
-                    mapped = None
-            if mapped is None:
-                time.sleep(0.001)
+        frame, mapped = wait_for_mapping(session, recorder, process, started, deadline)
         # Sample the frame's pixels until they have not changed for SETTLE_QUIET.
         last_digest = None
         last_change = mapped
         while True:
             now = time.monotonic()
-            try:
-                _, _, width, height, _ = session.x.get_geometry(frame)
-                digest = hashlib.md5(get_image(session.x, frame, width, height)).digest()
-            except x11_client.XError:
-                digest = None  # the frame is being replaced or resized; keep sampling
+            digest = frame_digest(session, frame)
             if digest != last_digest:
                 last_digest = digest
                 last_change = now
@@ -167,14 +205,10 @@ def one_start(session, recorder, command, env):
             if now > deadline:
                 raise harness.HarnessError(f"{command[0]} never settled")
             time.sleep(SAMPLE_INTERVAL)
-        figures = (mapped - started, last_change - started, processor_seconds(process.pid),
-                   peak_resident_bytes(process.pid))
+        return (mapped - started, last_change - started, processor_seconds(process.pid),
+                peak_resident_bytes(process.pid))
     finally:
-        process.send_signal(signal.SIGKILL)
-        process.wait()
-    harness.wait_for(lambda: not session.x.get_cardinals(session.x.root, "_NET_CLIENT_LIST"),
-                     "the window manager to let the window go")
-    return figures
+        stop(session, process)
 
 
 def spread(values):
@@ -232,20 +266,13 @@ def loaded_warning(loads, others):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--plain", required=True)
-    parser.add_argument("--runs", type=int, default=15)
-    parser.add_argument("--artifacts", default=os.path.join(os.getcwd(), "startup-bench-artifacts"))
+    add_start_arguments(parser, runs=15, artifacts="startup-bench-artifacts")
     parser.add_argument("--quiet-wait", type=float, default=600.0,
                         help="seconds to wait for a load average under 1 before the runs")
     options = parser.parse_args()
 
-    contenders = [
-        ("program", [os.path.abspath(options.program)]),
-        ("plain Qt", [os.path.abspath(options.plain)]),
-        ("plain Qt + skin", [os.path.abspath(options.plain), "--skin"]),
-    ]
-    results = {name: [] for name, _ in contenders}
+    starts = contenders(options.program, options.plain)
+    results = {name: [] for name, _ in starts}
     start_loads = wait_for_quiet(options.quiet_wait)
     if start_loads[0] >= QUIET_LOAD:
         print(f"!!! the load average is still {start_loads[0]:.2f}: the machine is loaded !!!",
@@ -258,12 +285,12 @@ def main():
         machine_before, own_before = machine_busy_seconds(), own_busy_seconds(session)
         try:
             # One warm-up start each, not counted: the first start reads everything from disk.
-            for _, command in contenders:
+            for _, command in starts:
                 one_start(session, recorder, command, env)
             for run in range(options.runs):
                 # Alternate, and turn the order round every run, so that a burst of load from
                 # elsewhere falls on each about evenly.
-                order = contenders if run % 2 == 0 else list(reversed(contenders))
+                order = starts if run % 2 == 0 else list(reversed(starts))
                 for name, command in order:
                     results[name].append(one_start(session, recorder, command, env))
         finally:
@@ -283,10 +310,10 @@ def main():
     labels = [("window mapped", 0, "ms", 1e3), ("drawing settled", 1, "ms", 1e3),
               ("processor time", 2, "ms", 1e3), ("peak resident", 3, "MB", 1 / 1e6)]
     baseline = {index: statistics.median(r[index] for r in results["plain Qt"]) for _, index, _, _ in labels}
-    print(f"{'':18}" + "".join(f"{name:>32}" for name, _ in contenders))
+    print(f"{'':18}" + "".join(f"{name:>32}" for name, _ in starts))
     for label, index, unit, scale in labels:
         cells = []
-        for name, _ in contenders:
+        for name, _ in starts:
             values = [r[index] for r in results[name]]
             median = statistics.median(values)
             low, high = spread(values)

@@ -16,86 +16,55 @@
 #       [--runs 3]
 
 import argparse
-import hashlib
 import os
-import signal
 import statistics
 import subprocess
-import sys
 import time
 
 import startup_bench
-from startup_bench import harness, x11_client
+from startup_bench import harness
 
 # Long enough to see both phases of the caret's blinking (500 ms each).
 CARET_WATCH = 1.4
 CALLGRIND_TIMEOUT = 300.0
 
 
-def frame_digest(session, frame):
-    try:
-        _, _, width, height, _ = session.x.get_geometry(frame)
-        return hashlib.md5(startup_bench.get_image(session.x, frame, width, height)).digest()
-    except x11_client.XError:
-        return None
-
-
-def wait_for_frame(session, recorder, process, started, timeout):
-    deadline = started + timeout
-    while True:
-        if time.monotonic() > deadline or process.poll() is not None:
-            raise harness.HarnessError("the program showed no window")
-        window = startup_bench.program_window(session, process.pid)
-        if window is not None:
-            frame, mapped = recorder.mapped_at(window)
-            if mapped is not None and mapped >= started:
-                return frame
-        time.sleep(0.002)
-
-
-def stop(session, process):
-    process.send_signal(signal.SIGKILL)
-    process.wait()
-    harness.wait_for(lambda: not session.x.get_cardinals(session.x.root, "_NET_CLIENT_LIST"),
-                     "the window manager to let the window go")
-
-
 def settled_pictures(session, recorder, command, env):
     """The pictures of the frame once its drawing has settled, caret on and off."""
     started = time.monotonic()
-    process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, start_new_session=True)
+    process = startup_bench.spawn(command, env)
     try:
-        frame = wait_for_frame(session, recorder, process, started, startup_bench.START_TIMEOUT)
+        frame, _ = startup_bench.wait_for_mapping(session, recorder, process, started,
+                                                  started + startup_bench.START_TIMEOUT)
         last, last_change = None, time.monotonic()
         while time.monotonic() - last_change < startup_bench.SETTLE_QUIET:
-            digest = frame_digest(session, frame)
+            digest = startup_bench.frame_digest(session, frame)
             if digest != last:
                 last, last_change = digest, time.monotonic()
             time.sleep(startup_bench.SAMPLE_INTERVAL)
         pictures = {last}
         watch_end = time.monotonic() + CARET_WATCH
         while time.monotonic() < watch_end:
-            pictures.add(frame_digest(session, frame))
+            pictures.add(startup_bench.frame_digest(session, frame))
             time.sleep(startup_bench.SAMPLE_INTERVAL)
         pictures.discard(None)
         return pictures
     finally:
-        stop(session, process)
+        startup_bench.stop(session, process)
 
 
 def counted_start(session, recorder, command, env, pictures, output):
     """Starts the command under callgrind, dumps the counts when the frame first shows a settled
     picture and returns the dump's file name."""
     started = time.monotonic()
-    process = subprocess.Popen(
+    process = startup_bench.spawn(
         ["valgrind", "--tool=callgrind", "--vgdb=yes", f"--callgrind-out-file={output}", *command],
-        env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-        start_new_session=True)
+        env)
     try:
-        frame = wait_for_frame(session, recorder, process, started, CALLGRIND_TIMEOUT)
+        frame, _ = startup_bench.wait_for_mapping(session, recorder, process, started,
+                                                  started + CALLGRIND_TIMEOUT)
         deadline = time.monotonic() + CALLGRIND_TIMEOUT
-        while frame_digest(session, frame) not in pictures:
+        while startup_bench.frame_digest(session, frame) not in pictures:
             if time.monotonic() > deadline or process.poll() is not None:
                 raise harness.HarnessError(f"{command[0]} never showed its settled picture")
             time.sleep(startup_bench.SAMPLE_INTERVAL)
@@ -106,7 +75,7 @@ def counted_start(session, recorder, command, env, pictures, output):
                          "callgrind's dump", timeout=60)
         return dump
     finally:
-        stop(session, process)
+        startup_bench.stop(session, process)
 
 
 def total_instructions(dump):
@@ -119,17 +88,10 @@ def total_instructions(dump):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--plain", required=True)
-    parser.add_argument("--runs", type=int, default=1)
-    parser.add_argument("--artifacts", default=os.path.join(os.getcwd(), "startup-callgrind-artifacts"))
+    startup_bench.add_start_arguments(parser, runs=1, artifacts="startup-callgrind-artifacts")
     options = parser.parse_args()
 
-    contenders = [
-        ("program", [os.path.abspath(options.program)]),
-        ("plain Qt", [os.path.abspath(options.plain)]),
-        ("plain Qt + skin", [os.path.abspath(options.plain), "--skin"]),
-    ]
+    contenders = startup_bench.contenders(options.program, options.plain)
     totals = {name: [] for name, _ in contenders}
     dumps = {name: [] for name, _ in contenders}
     with harness.Session(options.program, options.artifacts) as session:
