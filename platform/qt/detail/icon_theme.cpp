@@ -1,9 +1,9 @@
 // The application icon's files in the desktop's icon theme. A theme index lists every directory
 // of the theme, hundreds of them in the fallback theme, and a general icon look-up parses all of
-// it into a table and asks for the icon's file in each directory, which costs more at start-up
-// than building the whole window. An application's icon lives only in the directories its theme
-// marks for applications, so only those are asked, and the index is read in one pass that keeps
-// nothing but the directory list, the inherited themes and which directories are for
+// it into a table and asks for the icon's file in each directory, which made it the costliest
+// single step of the program's start-up. An application's icon lives only in the directories its
+// theme marks for applications, so only those are asked, and the index is read in one pass that
+// keeps nothing but the directory list, the inherited themes and which directories are for
 // applications.
 #include "platform/qt/detail/icon_theme.h"
 
@@ -57,7 +57,7 @@ std::vector<std::string_view> ListItems(std::string_view list)
 }
 
 // Plain system calls: the standard library's streams and file-system paths would bring their
-// code into memory at start-up for a single small file.
+// code into memory at start-up for a few files.
 std::optional<std::string> ReadFile(const std::string& path)
 {
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
