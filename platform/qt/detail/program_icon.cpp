@@ -1,13 +1,13 @@
 // The program's icon: looked up in the icon theme by the program's own search, which asks only
-// the theme's directories for applications (see icon_theme.cpp), and drawn only when the theme
-// has none.
+// the theme's directories for applications (see icon_theme.cpp), and built into the program for
+// when the theme has none.
 #include "platform/qt/detail/program_icon.h"
 
 #include "platform/application_id.h"
 #include "platform/qt/detail/icon_theme.h"
+#include "platform/qt/detail/program_icon_pixels.h"
 
-#include <QPainter>
-#include <QPainterPath>
+#include <QImage>
 #include <QPixmap>
 #include <QStringList>
 
@@ -15,30 +15,19 @@ namespace platform::detail {
 
 namespace {
 
-// A speech bubble, drawn so that the program shows it even when it runs without its installed
-// files (packaging/icons/hehe-chat.svg is the same picture).
-QPixmap DrawIcon(int size)
+// The picture installed with the program, built in at the two sizes a window shows, so that the
+// program shows it even when it runs without its installed files. Built in rather than drawn:
+// drawing the antialiased bubble at every start cost as much as the whole look-up in the theme.
+QIcon BuiltInIcon()
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal unit = size / 16.0;
-    QPainterPath bubble;
-    bubble.addRoundedRect(QRectF(unit, unit, 14 * unit, 10 * unit), 3 * unit, 3 * unit);
-    QPainterPath tail;
-    tail.moveTo(4 * unit, 10 * unit);
-    tail.lineTo(3 * unit, 15 * unit);
-    tail.lineTo(8 * unit, 10.5 * unit);
-    tail.closeSubpath();
-    painter.setPen(QPen(QColor(40, 90, 150), unit));
-    painter.setBrush(QColor(90, 160, 220));
-    painter.drawPath(bubble.united(tail));
-    painter.setBrush(Qt::white);
-    painter.setPen(Qt::NoPen);
-    for (int dot = 0; dot < 3; ++dot)
-        painter.drawEllipse(QPointF((4.5 + 3.5 * dot) * unit, 6 * unit), 1.2 * unit, 1.2 * unit);
-    return pixmap;
+    QIcon icon;
+    const auto add = [&icon](const std::uint32_t* pixels, int size) {
+        icon.addPixmap(QPixmap::fromImage(
+            QImage(reinterpret_cast<const uchar*>(pixels), size, size, QImage::Format_ARGB32)));
+    };
+    add(kProgramIcon16, 16);
+    add(kProgramIcon32, 32);
+    return icon;
 }
 
 std::vector<std::string> LocalPaths(const QStringList& paths)
@@ -65,12 +54,7 @@ QIcon ProgramIcon()
     QIcon icon;
     for (const std::string& file : FindApplicationIconFiles(search))
         icon.addFile(QString::fromStdString(file));
-    if (!icon.isNull())
-        return icon;
-    QIcon drawn;
-    drawn.addPixmap(DrawIcon(16));
-    drawn.addPixmap(DrawIcon(32));
-    return drawn;
+    return icon.isNull() ? BuiltInIcon() : icon;
 }
 
 } // namespace platform::detail

@@ -6,8 +6,8 @@
 namespace platform::detail {
 
 // The icon installed with the program, from the desktop's icon theme, so that the window looks
-// like its launcher entry; when none is installed, the same picture drawn by the program itself
-// at 16 and 32 pixels. Needs the application object.
+// like its launcher entry; when none is installed, the same picture built into the program at 16
+// and 32 pixels. Needs the application object.
 QIcon ProgramIcon();
 
 } // namespace platform::detail
