@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 # Start-up in instructions: the program and the plain Qt program each started under callgrind on
-# one private virtual display with openbox, counted from the first instruction to the first
-# settled frame. Instruction counts do not depend on what else the machine runs, so this is the
-# comparison that holds while the processor is shared; the wall-clock figures come from
-# startup_bench.py on a quiet machine.
+# one private virtual display with openbox, counted from the first instruction to the request
+# that maps the window and to the first settled frame. Instruction counts do not depend on what
+# else the machine runs, so this is the comparison that holds while the processor is shared; the
+# wall-clock figures come from startup_bench.py on a quiet machine.
 #
 # The settled frame is learnt first from a start without callgrind: the frame's pixels once they
 # have stayed the same for a while, and every picture the caret's blinking shows afterwards. The
-# start under callgrind is then counted until its frame first shows one of those pictures.
+# start under callgrind is then counted until its frame first shows one of those pictures; a first
+# part of the count ends where the toolkit asks the X server to map the window (xcb_map_window).
 # Figures, never asserted. Python standard library and valgrind.
 #
 # The dumps stay in the artifacts folder for callgrind_annotate.
@@ -54,11 +55,13 @@ def settled_pictures(session, recorder, command, env):
 
 
 def counted_start(session, recorder, command, env, pictures, output):
-    """Starts the command under callgrind, dumps the counts when the frame first shows a settled
-    picture and returns the dump's file name."""
+    """Starts the command under callgrind, dumps the counts when it first asks for its window to
+    be mapped and when the frame first shows a settled picture, and returns the two dumps' file
+    names."""
     started = time.monotonic()
     process = startup_bench.spawn(
-        ["valgrind", "--tool=callgrind", "--vgdb=yes", f"--callgrind-out-file={output}", *command],
+        ["valgrind", "--tool=callgrind", "--vgdb=yes", "--dump-before=xcb_map_window",
+         f"--callgrind-out-file={output}", *command],
         env)
     try:
         frame, _ = startup_bench.wait_for_mapping(session, recorder, process, started,
@@ -70,10 +73,10 @@ def counted_start(session, recorder, command, env, pictures, output):
             time.sleep(startup_bench.SAMPLE_INTERVAL)
         subprocess.run(["callgrind_control", "--dump=settled", str(process.pid)], check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        dump = f"{output}.1"
-        harness.wait_for(lambda: os.path.exists(dump) and "totals:" in open(dump).read(),
+        mapping, settled = f"{output}.1", f"{output}.2"
+        harness.wait_for(lambda: os.path.exists(settled) and "totals:" in open(settled).read(),
                          "callgrind's dump", timeout=60)
-        return dump
+        return mapping, settled
     finally:
         startup_bench.stop(session, process)
 
@@ -92,7 +95,8 @@ def main():
     options = parser.parse_args()
 
     contenders = startup_bench.contenders(options.program, options.plain)
-    totals = {name: [] for name, _ in contenders}
+    # Per start: instructions to the map request and to the first settled frame.
+    counts = {name: [] for name, _ in contenders}
     dumps = {name: [] for name, _ in contenders}
     with harness.Session(options.program, options.artifacts) as session:
         session.start_display()
@@ -103,26 +107,34 @@ def main():
                 pictures = settled_pictures(session, recorder, command, env)
                 for run in range(options.runs):
                     output = os.path.join(session.artifacts, f"callgrind.{index}.{run}")
-                    for stale in (output, f"{output}.1"):
+                    for stale in (output, f"{output}.1", f"{output}.2"):
                         if os.path.exists(stale):
                             os.remove(stale)
-                    dump = counted_start(session, recorder, command, env, pictures, output)
-                    dumps[name].append(dump)
-                    totals[name].append(total_instructions(dump))
+                    mapping, settled = counted_start(session, recorder, command, env, pictures,
+                                                     output)
+                    dumps[name].append(settled)
+                    before_mapping = total_instructions(mapping)
+                    counts[name].append((before_mapping,
+                                         before_mapping + total_instructions(settled)))
         finally:
             recorder.close()
 
-    print(f"start-up in instructions until the first settled frame (callgrind), "
-          f"{options.runs} run(s) each; ratio = this median / plain Qt's median")
-    baseline = statistics.median(totals["plain Qt"])
+    print(f"start-up in instructions (callgrind), {options.runs} run(s) each; medians, spread in "
+          f"brackets; ratio = this median / plain Qt's median")
+    print(f"{'':22}" + "".join(f"{name:>32}" for name, _ in contenders))
+    for label, index in (("to the map request", 0), ("to the settled frame", 1)):
+        baseline = statistics.median(count[index] for count in counts["plain Qt"])
+        cells = []
+        for name, _ in contenders:
+            values = [count[index] for count in counts[name]]
+            median = statistics.median(values)
+            cells.append(f"{median / 1e6:6.1f} M [{min(values) / 1e6:.1f}..{max(values) / 1e6:.1f}]"
+                         f" {median / baseline:5.2f}x")
+        print(f"{label:22}" + "".join(f"{cell:>32}" for cell in cells))
+    print("the dumps of the last start of each, for callgrind_annotate (.1 to the map request, .2 "
+          "from there to the settled frame):")
     for name, _ in contenders:
-        values = totals[name]
-        median = statistics.median(values)
-        print(f"{name:18}{median / 1e6:9.1f} M [{min(values) / 1e6:.1f}..{max(values) / 1e6:.1f}]"
-              f" {median / baseline:5.2f}x")
-    print("the last dump of each, for callgrind_annotate:")
-    for name, _ in contenders:
-        print(f"{name:18}{dumps[name][-1]}")
+        print(f"{name:22}{dumps[name][-1][:-2]}")
 
 
 if __name__ == "__main__":
