@@ -26,13 +26,28 @@ if [ "$found" = 0 ]; then
 fi
 
 unset QT_QPA_PLATFORM
+# The starts wait up to STARTUP_QUIET_WAIT seconds (600) for a load average under 1, and say loudly
+# when they had to run on a loaded machine.
 echo "== startup_bench.py"
 if command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
     python3 "$root/bench/startup_bench.py" --program "$build/hehe-chat" \
         --plain "$build/bench/plain_window" --runs "${STARTUP_RUNS:-15}" \
+        --quiet-wait "${STARTUP_QUIET_WAIT:-600}" \
         --artifacts "$build/bench/startup-artifacts"
 else
     echo "skipped: Xvfb and openbox are needed (scripts/install-deps.sh installs them)"
+fi
+
+# The start-up in instructions under callgrind, STARTUP_CALLGRIND_RUNS starts each (1): the
+# comparison that holds whatever else the machine runs.
+echo
+echo "== startup_callgrind.py"
+if command -v Xvfb >/dev/null && command -v openbox >/dev/null && command -v valgrind >/dev/null; then
+    python3 "$root/bench/startup_callgrind.py" --program "$build/hehe-chat" \
+        --plain "$build/bench/plain_window" --runs "${STARTUP_CALLGRIND_RUNS:-1}" \
+        --artifacts "$build/bench/startup-callgrind-artifacts"
+else
+    echo "skipped: Xvfb, openbox and valgrind are needed (scripts/install-deps.sh test installs them)"
 fi
 
 # The Windows program beside the plain Win32 program, both under Wine (build-windows/, the

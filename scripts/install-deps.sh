@@ -23,14 +23,14 @@ run_packages=(
 
 test_packages=(
     "${run_packages[@]}"
-    # Unit tests and benchmarks.
-    libgtest-dev libbenchmark-dev
+    # Unit tests and benchmarks; the start-up benchmark also counts instructions under callgrind.
+    libgtest-dev libbenchmark-dev valgrind
     # The tools the end-to-end tests type, click and read the clipboard with.
     xdotool xclip
     # Building the .deb (dpkg-shlibdeps finds its dependencies; CPack needs file) and checking
     # it and its launcher entry and metainfo.
     dpkg-dev file lintian desktop-file-utils appstream
-    # The icon theme the package installs its icon into: Qt finds no theme icon without the
+    # The icon theme the package installs its icon into: no theme icon is found without the
     # theme's index, and the package's end-to-end test starts the program with it.
     hicolor-icon-theme
     # The accessibility tests: a private D-Bus session bus, the accessibility bus it starts, and

@@ -8,3 +8,5 @@ for size in 16 24 32 48 64 128 256; do
     mkdir -p "$size"
     rsvg-convert --width "$size" --height "$size" --output "$size/hehe-chat.png" hehe-chat.svg
 done
+# The program's built-in copy of the small sizes.
+python3 embed.py

@@ -8,13 +8,13 @@
 #include "platform/qt/detail/deferred_deletion.h"
 #include "platform/qt/detail/display_loss.h"
 #include "platform/qt/detail/input.h"
+#include "platform/qt/detail/program_icon.h"
 #include "platform/qt/detail/termination_signals.h"
 #include "platform/qt/detail/toolkit_translation.h"
 #include "platform/qt/detail/window_system_choice.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string_view>
 #include <unistd.h>
 
@@ -30,10 +30,6 @@
 #endif
 
 #include <QApplication>
-#include <QIcon>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 
 namespace platform {
 
@@ -58,42 +54,6 @@ public:
     }
 };
 
-// The program's icon, a speech bubble, drawn so that the program shows it even when it runs
-// without its installed files (packaging/icons/hehe-chat.svg is the same picture).
-QPixmap DrawIcon(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal unit = size / 16.0;
-    QPainterPath bubble;
-    bubble.addRoundedRect(QRectF(unit, unit, 14 * unit, 10 * unit), 3 * unit, 3 * unit);
-    QPainterPath tail;
-    tail.moveTo(4 * unit, 10 * unit);
-    tail.lineTo(3 * unit, 15 * unit);
-    tail.lineTo(8 * unit, 10.5 * unit);
-    tail.closeSubpath();
-    painter.setPen(QPen(QColor(40, 90, 150), unit));
-    painter.setBrush(QColor(90, 160, 220));
-    painter.drawPath(bubble.united(tail));
-    painter.setBrush(Qt::white);
-    painter.setPen(Qt::NoPen);
-    for (int dot = 0; dot < 3; ++dot)
-        painter.drawEllipse(QPointF((4.5 + 3.5 * dot) * unit, 6 * unit), 1.2 * unit, 1.2 * unit);
-    return pixmap;
-}
-
-// The icon installed with the program, from the desktop's icon theme, so that the window looks
-// like its launcher entry; the drawn one when the program runs without being installed.
-QIcon ProgramIcon()
-{
-    QIcon drawn;
-    drawn.addPixmap(DrawIcon(16));
-    drawn.addPixmap(DrawIcon(32));
-    return QIcon::fromTheme(QString::fromLatin1(kApplicationId), drawn);
-}
-
 Application* g_application = nullptr;
 // The toolkit keeps a reference to the argument count for the life of the application object.
 int g_argumentCount = 0;
@@ -114,16 +74,30 @@ void StartApplication(int argc, char** argv)
     detail::InstallAccessibleInterfaces();
     // Lets a dock or task bar match the window to the launcher entry of the same name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
-    g_application->setWindowIcon(ProgramIcon());
+    g_application->setWindowIcon(detail::ProgramIcon());
     detail::HandleTerminationSignals();
     detail::EndInOneLineWhenTheDisplayGoes();
 }
 
 std::string ProgramDirectory()
 {
-    std::error_code error;
-    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.parent_path().string();
+    // The system call rather than the standard library's file-system paths, whose code would be
+    // brought into memory at start-up for this one question.
+    std::string path(256, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0)
+            return {};
+        if (static_cast<std::size_t>(length) < path.size()) {
+            path.resize(static_cast<std::size_t>(length));
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const std::size_t lastSlash = path.rfind('/');
+    if (lastSlash == std::string::npos)
+        return {};
+    return lastSlash == 0 ? std::string("/") : path.substr(0, lastSlash);
 }
 
 bool SetCurrentDirectory(std::string_view path)

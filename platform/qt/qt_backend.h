@@ -29,7 +29,8 @@
 //      a notification, which a screen reader speaks without the focus moving; a box's whole text
 //      replaced reports the removed text as it was.
 //  [x] The toolkit's own texts (message-box buttons, context menus) in Chinese; the program's icon
-//      from the desktop's icon theme, drawn by the program when it is not installed.
+//      from the desktop's icon theme (looked for in the theme's directories for applications only),
+//      built into the program for when it is not installed.
 //  [x] On Wayland without X11 (no place of its own): the place asked for is the place reported,
 //      and the window's contents move by the moves asked for, so that a shake is seen. Where no
 //      window system can be reached, one line and exit code 1 instead of the toolkit's abort.

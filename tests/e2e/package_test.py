@@ -10,7 +10,7 @@ import sys
 
 from harness import WINDOW_TITLE, check, check_equal, run_tests
 
-# The sizes the package installs into the hicolor theme; the icon the program draws for itself
+# The sizes the package installs into the hicolor theme; the icon built into the program
 # comes at 16 and 32 only, which tells the two apart.
 INSTALLED_ICON_SIZES = {16, 24, 32, 48, 64, 128, 256}
 DRAWN_ICON_SIZES = {16, 32}
