@@ -25,7 +25,8 @@
 //      active before the box.
 //  [x] Logical pixels at the interface, scaled to the screen's dots per inch (per-monitor aware
 //      with the program's manifest; WM_DPICHANGED rescales the controls and their font).
-//  [x] Accessible names (MSAA) for edit boxes that have one; labels read their text.
+//  [x] Accessible names (MSAA) for edit boxes that have one; labels read their text. The
+//      accessibility library and COM are loaded when the first request comes, not at start.
 //  [x] GBK to and from UTF-16 with the program's own GB18030 tables (gb18030_table.h).
 //  [x] The program's folder from GetModuleFileNameW (UTF-8 at the interface); the exit code
 //      through ExitProcess. The clock is the portable one (platform/clock.cpp).

@@ -306,30 +306,73 @@ TEST_F(Backend, ADestroyedWindowIsGoneAtOnceAndTheFrameIsTold)
     EXPECT_EQ(g_recorder.events, (std::vector<std::string> { "destroying", "destroyed" }));
 }
 
-TEST_F(Backend, AnEditBoxWithAnAccessibleNameTellsScreenReadersThatName)
+// What a screen reader reads from a control's accessible object: the name, the role and the value.
+struct Spoken
 {
-    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit,
-        "\xca\xe4\xc8\xeb\xd0\xc5\xcf\xa2"); // 输入信息
-    platform::SetWindowText(edit, "typed");
-    // Wine's accessibility library has no standard object for edit boxes to start from.
-    IAccessible* standard = nullptr;
-    if (FAILED(::CreateStdAccessibleObject(platform::win32::HwndOf(edit),
-            static_cast<LONG>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&standard))))
-        GTEST_SKIP() << "the system has no standard accessible object for edit boxes";
-    standard->Release();
+    std::wstring name;
+    long role = 0;
+    std::wstring value;
+};
+
+Spoken SpokenOf(NativeHandle control)
+{
+    Spoken spoken;
     IAccessible* accessible = nullptr;
-    ASSERT_EQ(::AccessibleObjectFromWindow(platform::win32::HwndOf(edit),
-                  static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+    // The identifier as the compiler knows it: mingw-w64's import library gets IID_IAccessible
+    // wrong (accessibility.cpp says how).
+    EXPECT_EQ(::AccessibleObjectFromWindow(platform::win32::HwndOf(control),
+                  static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                   reinterpret_cast<void**>(&accessible)),
         S_OK);
+    if (!accessible)
+        return spoken;
     VARIANT self;
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
-    EXPECT_EQ(std::wstring(name ? name : L""), L"\x8f93\x5165\x4fe1\x606f");
-    ::SysFreeString(name);
+    BSTR text = nullptr;
+    if (accessible->get_accName(self, &text) == S_OK && text)
+        spoken.name = text;
+    ::SysFreeString(text);
+    text = nullptr;
+    if (accessible->get_accValue(self, &text) == S_OK && text)
+        spoken.value = text;
+    ::SysFreeString(text);
+    VARIANT role;
+    ::VariantInit(&role);
+    if (accessible->get_accRole(self, &role) == S_OK && role.vt == VT_I4)
+        spoken.role = role.lVal;
     accessible->Release();
+    return spoken;
+}
+
+// The name comes from the program, through the control's answer to WM_GETOBJECT; the role and
+// the value stay the system's.
+TEST_F(Backend, AnEditBoxWithAnAccessibleNameTellsScreenReadersThatName)
+{
+    struct Row
+    {
+        const char* name;
+        platform::ControlType type;
+        const char* accessibleName;
+        const wchar_t* expectedName;
+    };
+    const Row rows[] = {
+        { "input box", platform::ControlType::singleLineEdit, "\xca\xe4\xc8\xeb\xd0\xc5\xcf\xa2",
+            L"\x8f93\x5165\x4fe1\x606f" }, // 输入信息
+        { "history box", platform::ControlType::multiLineEdit, "\xc1\xc4\xcc\xec\xbc\xc7\xc2\xbc",
+            L"\x804a\x5929\x8bb0\x5f55" }, // 聊天记录
+        { "box without a name of its own", platform::ControlType::singleLineEdit, "", L"" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const NativeHandle edit = Edit(row.type, row.accessibleName);
+        platform::SetWindowText(edit, "typed");
+        const Spoken spoken = SpokenOf(edit);
+        EXPECT_EQ(spoken.name, row.expectedName);
+        EXPECT_EQ(spoken.role, ROLE_SYSTEM_TEXT);
+        EXPECT_EQ(spoken.value, L"typed");
+        platform::DestroyWindow(edit);
+    }
 }
 
 } // namespace
