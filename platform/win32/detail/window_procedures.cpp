@@ -3,6 +3,7 @@
 
 #include "platform/detail/frame_hooks.h"
 #include "platform/win32/detail/accessibility.h"
+#include "platform/win32/detail/centred_line.h"
 #include "platform/win32/detail/dialog_font.h"
 #include "platform/win32/detail/dpi.h"
 #include "platform/win32/detail/registry.h"
@@ -212,6 +213,36 @@ LRESULT CALLBACK ControlProcedure(
         if (entry && entry->type == ControlType::groupBox)
             return StaticColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         break;
+    case WM_NCCALCSIZE:
+        if (entry && entry->type == ControlType::singleLineEdit) {
+            const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+            CentreLine(hwnd,
+                wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                       : *reinterpret_cast<RECT*>(lParam));
+            return result;
+        }
+        break;
+    case WM_NCPAINT:
+        if (entry && entry->type == ControlType::singleLineEdit) {
+            const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+            PaintAroundLine(hwnd);
+            return result;
+        }
+        break;
+    case WM_NCHITTEST:
+        if (entry && entry->type == ControlType::singleLineEdit)
+            return HitTestAroundLine(
+                hwnd, lParam, ::DefSubclassProc(hwnd, message, wParam, lParam));
+        break;
+    case WM_SETFONT:
+        // A font of another height (a screen of other dots per inch, too: the window sends
+        // every control its font anew) moves and sizes the line.
+        if (entry && entry->type == ControlType::singleLineEdit) {
+            const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+            RecalculateFrame(hwnd);
+            return result;
+        }
+        break;
     case WM_GETOBJECT:
         if (entry && !entry->accessibleName.empty()) {
             if (const LRESULT result
@@ -259,6 +290,10 @@ const wchar_t* TopLevelClassName()
 void WatchControl(HWND control)
 {
     ::SetWindowSubclass(control, &ControlProcedure, kControlSubclassId, 0);
+    // The box was made, and given its font, with the system's frame; from now on it has its own.
+    const RegisteredWindow* entry = EntryOf(HandleOf(control));
+    if (entry && entry->type == ControlType::singleLineEdit)
+        RecalculateFrame(control);
 }
 
 } // namespace platform::detail
