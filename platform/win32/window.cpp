@@ -53,10 +53,6 @@ void PlaceTopLevel(detail::RegisteredWindow& entry, const Rect& outer)
     entry.askedOuter = outer;
     entry.hasAskedOuter = true;
     const Rect screen = detail::ToScreen(outer, detail::DpiOf(entry.hwnd));
-    // A window already in place is left alone: moving it would cost the window system a round
-    // of messages for nothing, at every start.
-    if (ScreenRectOf(entry.hwnd) == screen)
-        return;
     ::SetWindowPos(entry.hwnd, nullptr, screen.left, screen.top, screen.Width(), screen.Height(),
         SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -133,9 +129,7 @@ void ShowWindow(NativeHandle handle, ShowMode mode)
         break;
     case ShowMode::show:
         ::ShowWindow(hwnd, SW_SHOW);
-        // Showing a new window usually makes it the foreground window on top of the others
-        // already; asking again would only cost the window manager a round of messages.
-        if (IsTopLevel(handle) && ::GetForegroundWindow() != hwnd) {
+        if (IsTopLevel(handle)) {
             ::BringWindowToTop(hwnd);
             ::SetForegroundWindow(hwnd);
         }
@@ -272,9 +266,6 @@ void PlaceAfter(NativeHandle handle, NativeHandle insertAfter)
         return;
     const HWND above = detail::HwndOf(insertAfter);
     const bool siblings = above && ::GetParent(above) == ::GetParent(hwnd);
-    // Controls made in their stacking order are in place already.
-    if (::GetWindow(hwnd, GW_HWNDPREV) == (siblings ? above : nullptr))
-        return;
     ::SetWindowPos(
         hwnd, siblings ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }

@@ -80,6 +80,16 @@ protected:
         return edit;
     }
 
+    // A single-line box as high as the chat window's input box, 48 pixels, hidden.
+    NativeHandle InputBox()
+    {
+        platform::ControlCreation creation;
+        creation.type = platform::ControlType::singleLineEdit;
+        creation.parent = m_window;
+        creation.rect = { 10, 10, 300, 58 };
+        return platform::CreateControl(creation);
+    }
+
     // Posts a key press with its character as the keyboard would, with `modifiers` held.
     static void Press(NativeHandle target, WPARAM key, std::uint32_t modifiers = 0)
     {
@@ -334,11 +344,7 @@ RECT ClientInWindow(HWND hwnd)
 // high, which the box must follow when it gets it.
 TEST_F(Backend, TheSingleLineBoxShowsItsOneLineInTheVerticalMiddle)
 {
-    platform::ControlCreation creation;
-    creation.type = platform::ControlType::singleLineEdit;
-    creation.parent = m_window;
-    creation.rect = { 10, 10, 300, 58 };
-    const NativeHandle edit = platform::CreateControl(creation);
+    const NativeHandle edit = InputBox();
     const HWND hwnd = platform::win32::HwndOf(edit);
     LOGFONTW large {};
     large.lfHeight = -24;
@@ -411,11 +417,7 @@ DWORD Caret(HWND hwnd)
 
 TEST_F(Backend, AClickAboveOrBelowTheLineIsAClickOnTheBorderAndLeavesTheCaret)
 {
-    platform::ControlCreation creation;
-    creation.type = platform::ControlType::singleLineEdit;
-    creation.parent = m_window;
-    creation.rect = { 10, 10, 300, 58 };
-    const NativeHandle edit = platform::CreateControl(creation);
+    const NativeHandle edit = InputBox();
     platform::ShowWindow(edit, platform::ShowMode::withoutActivating);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     platform::SetWindowText(edit, "abcdef");

@@ -1,6 +1,8 @@
 // The single-line box's client area narrowed to its one line, centred, and the frame around it.
 #include "platform/win32/detail/centred_line.h"
 
+#include <commctrl.h>
+
 namespace platform::detail {
 
 namespace {
@@ -90,8 +92,8 @@ Areas AreasOf(HWND edit)
         RECT { edge, edge, window.right - window.left - edge, window.bottom - window.top - edge } };
 }
 
-} // namespace
-
+// Narrows `client`, the client rectangle the default calculation left inside the box's edge, to
+// the one line, centred. A box too low for a whole line keeps the rectangle as it is.
 void CentreLine(HWND edit, RECT& client)
 {
     const LONG lineHeight = LineHeight(edit);
@@ -102,6 +104,7 @@ void CentreLine(HWND edit, RECT& client)
     client.bottom = client.top + lineHeight;
 }
 
+// Paints the space above and below the line.
 void PaintAroundLine(HWND edit)
 {
     const Areas areas = AreasOf(edit);
@@ -126,6 +129,7 @@ void PaintAroundLine(HWND edit)
     ::FillRect(dc.Get(), &below, brush);
 }
 
+// A point above or below the line is on the border, where the default test finds nothing.
 LRESULT HitTestAroundLine(HWND edit, LPARAM point, LRESULT defaultCode)
 {
     if (defaultCode != HTNOWHERE)
@@ -134,6 +138,33 @@ LRESULT HitTestAroundLine(HWND edit, LPARAM point, LRESULT defaultCode)
     ::GetWindowRect(edit, &window);
     const POINT screen { static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point)) };
     return ::PtInRect(&window, screen) ? HTBORDER : defaultCode;
+}
+
+} // namespace
+
+bool CentredLineProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case WM_NCCALCSIZE:
+        result = ::DefSubclassProc(edit, message, wParam, lParam);
+        CentreLine(edit,
+            wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                   : *reinterpret_cast<RECT*>(lParam));
+        return true;
+    case WM_NCPAINT:
+        result = ::DefSubclassProc(edit, message, wParam, lParam);
+        PaintAroundLine(edit);
+        return true;
+    case WM_NCHITTEST:
+        result = HitTestAroundLine(edit, lParam, ::DefSubclassProc(edit, message, wParam, lParam));
+        return true;
+    case WM_SETFONT:
+        result = ::DefSubclassProc(edit, message, wParam, lParam);
+        RecalculateFrame(edit);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void RecalculateFrame(HWND edit)

@@ -11,19 +11,14 @@
 
 namespace platform::detail {
 
-// Narrows `client`, the client rectangle the default calculation left inside the box's edge, to
-// the one line, centred. A box too low for a whole line keeps the rectangle as it is.
-void CentreLine(HWND edit, RECT& client);
+// Answers what keeps the single-line box `edit`'s line in the middle, each time after the box's own
+// answer: the calculation of its client area, the painting of its frame, the hit test and a new
+// font (a screen of other dots per inch gives the controls a new font too). Returns false,
+// leaving the message to the caller, for every other message.
+bool CentredLineProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-// Paints the space above and below the line in the brush the box's container gives the box for
-// its background. Called after the default painting of the frame.
-void PaintAroundLine(HWND edit);
-
-// The hit-test code of a point on the box's window (screen coordinates) as the default test
-// gave it: a point above or below the line counts as on the border.
-LRESULT HitTestAroundLine(HWND edit, LPARAM point, LRESULT defaultCode);
-
-// Has the system calculate the box's frame anew, after its font has changed.
+// Has the system calculate the box's frame anew: for a box that got its font before it was
+// watched.
 void RecalculateFrame(HWND edit);
 
 } // namespace platform::detail

@@ -171,6 +171,11 @@ LRESULT CALLBACK ControlProcedure(
 {
     const NativeHandle handle = HandleOf(hwnd);
     const RegisteredWindow* entry = EntryOf(handle);
+    if (entry && entry->type == ControlType::singleLineEdit) {
+        LRESULT result = 0;
+        if (CentredLineProcedure(hwnd, message, wParam, lParam, result))
+            return result;
+    }
     switch (message) {
     case WM_SETFOCUS: {
         const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
@@ -212,36 +217,6 @@ LRESULT CALLBACK ControlProcedure(
     case WM_CTLCOLORSTATIC:
         if (entry && entry->type == ControlType::groupBox)
             return StaticColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-        break;
-    case WM_NCCALCSIZE:
-        if (entry && entry->type == ControlType::singleLineEdit) {
-            const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
-            CentreLine(hwnd,
-                wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
-                       : *reinterpret_cast<RECT*>(lParam));
-            return result;
-        }
-        break;
-    case WM_NCPAINT:
-        if (entry && entry->type == ControlType::singleLineEdit) {
-            const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
-            PaintAroundLine(hwnd);
-            return result;
-        }
-        break;
-    case WM_NCHITTEST:
-        if (entry && entry->type == ControlType::singleLineEdit)
-            return HitTestAroundLine(
-                hwnd, lParam, ::DefSubclassProc(hwnd, message, wParam, lParam));
-        break;
-    case WM_SETFONT:
-        // A font of another height (a screen of other dots per inch, too: the window sends
-        // every control its font anew) moves and sizes the line.
-        if (entry && entry->type == ControlType::singleLineEdit) {
-            const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
-            RecalculateFrame(hwnd);
-            return result;
-        }
         break;
     case WM_GETOBJECT:
         if (entry && !entry->accessibleName.empty()) {
