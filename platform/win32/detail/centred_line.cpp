@@ -1,7 +1,7 @@
 // The single-line box's client area narrowed to its one line, centred, and the frame around it.
 #include "platform/win32/detail/centred_line.h"
 
-#include <commctrl.h>
+#include "platform/win32/detail/window_procedures.h"
 
 namespace platform::detail {
 
@@ -146,20 +146,20 @@ bool CentredLineProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
 {
     switch (message) {
     case WM_NCCALCSIZE:
-        result = ::DefSubclassProc(edit, message, wParam, lParam);
+        result = ClassProcedure(edit, message, wParam, lParam);
         CentreLine(edit,
             wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
                    : *reinterpret_cast<RECT*>(lParam));
         return true;
     case WM_NCPAINT:
-        result = ::DefSubclassProc(edit, message, wParam, lParam);
+        result = ClassProcedure(edit, message, wParam, lParam);
         PaintAroundLine(edit);
         return true;
     case WM_NCHITTEST:
-        result = HitTestAroundLine(edit, lParam, ::DefSubclassProc(edit, message, wParam, lParam));
+        result = HitTestAroundLine(edit, lParam, ClassProcedure(edit, message, wParam, lParam));
         return true;
     case WM_SETFONT:
-        result = ::DefSubclassProc(edit, message, wParam, lParam);
+        result = ClassProcedure(edit, message, wParam, lParam);
         RecalculateFrame(edit);
         return true;
     default:

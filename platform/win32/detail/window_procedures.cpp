@@ -16,8 +16,6 @@ namespace platform::detail {
 
 namespace {
 
-constexpr UINT_PTR kControlSubclassId = 1;
-
 // A control's notification to the window or group box that holds it, as the frame hears it.
 void Notify(HWND container, WPARAM wParam, LPARAM lParam)
 {
@@ -166,8 +164,7 @@ void PasteWhole(HWND edit)
     ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-LRESULT CALLBACK ControlProcedure(
-    HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const NativeHandle handle = HandleOf(hwnd);
     const RegisteredWindow* entry = EntryOf(handle);
@@ -178,7 +175,7 @@ LRESULT CALLBACK ControlProcedure(
     }
     switch (message) {
     case WM_SETFOCUS: {
-        const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+        const LRESULT result = ClassProcedure(hwnd, message, wParam, lParam);
         if (RegisteredWindow* topLevel = TopLevelEntryOf(hwnd))
             topLevel->focus = handle;
         if (handle != NativeHandle::none && Hooks().focusGained)
@@ -186,7 +183,7 @@ LRESULT CALLBACK ControlProcedure(
         return result;
     }
     case WM_KILLFOCUS: {
-        const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+        const LRESULT result = ClassProcedure(hwnd, message, wParam, lParam);
         if (handle != NativeHandle::none && Hooks().focusLost)
             Hooks().focusLost(handle);
         return result;
@@ -226,13 +223,12 @@ LRESULT CALLBACK ControlProcedure(
         }
         break;
     case WM_NCDESTROY:
-        ::RemoveWindowSubclass(hwnd, &ControlProcedure, kControlSubclassId);
         Unregister(hwnd);
         break;
     default:
         break;
     }
-    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    return ClassProcedure(hwnd, message, wParam, lParam);
 }
 
 } // namespace
@@ -262,9 +258,21 @@ const wchar_t* TopLevelClassName()
     return kName;
 }
 
+LRESULT ClassProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto procedure = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(control, GWLP_USERDATA));
+    return procedure ? ::CallWindowProcW(procedure, control, message, wParam, lParam)
+                     : ::DefWindowProcW(control, message, wParam, lParam);
+}
+
 void WatchControl(HWND control)
 {
-    ::SetWindowSubclass(control, &ControlProcedure, kControlSubclassId, 0);
+    // The procedure of the control's class is kept in the window's own slot for the program's
+    // data, not in a window property as the common controls' subclassing keeps it: every
+    // message would then ask for the property, which under Wine is a request to its server.
+    // The slot is read without one, and stays with the window until it is gone.
+    ::SetWindowLongPtrW(control, GWLP_USERDATA,
+        ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProcedure)));
     // The box was made, and given its font, with the system's frame; from now on it has its own.
     const RegisteredWindow* entry = EntryOf(HandleOf(control));
     if (entry && entry->type == ControlType::singleLineEdit)
