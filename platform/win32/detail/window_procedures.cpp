@@ -9,7 +9,6 @@
 #include "platform/win32/detail/registry.h"
 #include "platform/win32/win32_backend.h"
 
-#include <commctrl.h>
 #include <string>
 
 namespace platform::detail {
