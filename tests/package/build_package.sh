@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a build folder with CPack and unpacks it into a scratch root
-# beside it, the way dpkg would install it: build_package.sh CPACK BUILD_DIR OUT_DIR leaves
-# OUT_DIR/hehe-chat_<version>_<arch>.deb and OUT_DIR/root/usr/...
+# beside it, the way dpkg would install it: build_package.sh CMAKE CPACK BUILD_DIR OUT_DIR leaves
+# OUT_DIR/hehe-chat_<version>_<arch>.deb and OUT_DIR/root/usr/... The program is built first; a
+# build configured with CMAKE_SKIP_INSTALL_ALL_DEPENDENCY (the "ci" preset) then builds nothing
+# else for the package, not the tests.
 set -euo pipefail
-cpack=$1
-build=$2
-out=$3
+cmake=$1
+cpack=$2
+build=$3
+out=$4
+
+"$cmake" --build "$build" --target hehe-chat
 
 rm -rf "$out"
 mkdir -p "$out"
