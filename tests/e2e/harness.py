@@ -53,6 +53,11 @@ WINE_BINARY_SUFFIX = ".exe"
 # frame (3 pixels) and below the caption (19 pixels). With Wine drawing the frame itself, the X
 # window is the whole Windows window, so clicks in client coordinates are moved by this.
 WINE_CLIENT_ORIGIN = (3, 22)
+# Wine learns of a new clipboard owner through an event on its own X connection and takes the
+# text over from there when the program next opens the clipboard. On a loaded machine a Ctrl+V
+# sent right after the owner changed has pasted the text Wine held before, so the session gives
+# Wine this long to notice before it sends the keys that use the clipboard.
+WINE_CLIPBOARD_SETTLE = 0.5
 # Exit code of a test that does not apply to the build under test (ctest's SKIP_RETURN_CODE).
 SKIPPED_EXIT_CODE = 77
 
@@ -585,6 +590,8 @@ class Session:
         helper.stdin.write(text.encode("utf-8", "surrogateescape"))
         helper.stdin.close()
         wait_for(lambda: self.clipboard() == text, f"the clipboard to hold {text!r}")
+        if self.wine:
+            time.sleep(WINE_CLIPBOARD_SETTLE)
 
     def read_box(self, point):
         """The whole text of the edit box at a client point (Qt copies line breaks as LF). The
