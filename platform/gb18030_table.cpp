@@ -18,16 +18,6 @@ constexpr std::uint32_t kSupplementaryFirstIndex
     = 189000; // 90 30 81 30, as an index from 81 30 81 30
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-// glibc reads the GBK codes that once stood for these private-use characters as the characters
-// the standard has since given them (A6D9 is U+FE10 now, FE51 is U+20087), and has no code left
-// for the private-use characters themselves. They keep the four-byte codes that the 2005 mapping
-// gave to the characters that took their places, exactly as the Linux build gives them.
-struct PrivateUseCode
-{
-    char32_t codePoint;
-    std::array<unsigned char, 4> bytes;
-};
-
 constexpr PrivateUseCode kPrivateUseCodes[] = {
     { 0xE78D, { 0x84, 0x31, 0x82, 0x36 } },
     { 0xE78E, { 0x84, 0x31, 0x82, 0x38 } },
@@ -54,25 +44,6 @@ constexpr PrivateUseCode kPrivateUseCodes[] = {
     { 0xE855, { 0x96, 0x35, 0xB6, 0x30 } },
     { 0xE864, { 0x82, 0x35, 0x91, 0x34 } },
 };
-
-const PrivateUseCode* FindPrivateUseByBytes(std::string_view fourBytes)
-{
-    for (const PrivateUseCode& code : kPrivateUseCodes) {
-        if (std::equal(code.bytes.begin(), code.bytes.end(), fourBytes.begin(), fourBytes.end(),
-                [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }))
-            return &code;
-    }
-    return nullptr;
-}
-
-const PrivateUseCode* FindPrivateUseByCodePoint(char32_t codePoint)
-{
-    for (const PrivateUseCode& code : kPrivateUseCodes) {
-        if (code.codePoint == codePoint)
-            return &code;
-    }
-    return nullptr;
-}
 
 unsigned Byte(std::string_view bytes, std::size_t index)
 {
@@ -222,6 +193,24 @@ std::size_t SequenceLength(std::string_view gbk, std::size_t at)
 
 } // namespace
 
+const PrivateUseCode* FindPrivateUseByBytes(std::string_view fourBytes)
+{
+    for (const PrivateUseCode& code : kPrivateUseCodes) {
+        if (std::string_view(reinterpret_cast<const char*>(code.bytes), 4) == fourBytes)
+            return &code;
+    }
+    return nullptr;
+}
+
+const PrivateUseCode* FindPrivateUseByCodePoint(char32_t codePoint)
+{
+    for (const PrivateUseCode& code : kPrivateUseCodes) {
+        if (code.codePoint == codePoint)
+            return &code;
+    }
+    return nullptr;
+}
+
 Decoded DecodeSequence(std::string_view bytes)
 {
     if (bytes.empty())
@@ -321,7 +310,7 @@ std::string Utf16ToGbk(std::u16string_view text)
             ++at;
         }
         if (const PrivateUseCode* code = FindPrivateUseByCodePoint(codePoint)) {
-            output.append(reinterpret_cast<const char*>(code->bytes.data()), code->bytes.size());
+            output.append(reinterpret_cast<const char*>(code->bytes), std::size(code->bytes));
             continue;
         }
         if (!EncodeCodePoint(codePoint, output))

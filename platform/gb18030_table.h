@@ -24,6 +24,21 @@ struct Decoded
 };
 Decoded DecodeSequence(std::string_view bytes);
 
+// The 24 private-use characters whose old GBK codes glibc now reads as the standard characters
+// that took their places (A6D9 is U+FE10 now, FE51 is U+20087), leaving them no code at all. They
+// keep the four-byte codes that the 2005 mapping gave to those characters: codes that glibc either
+// does not read at all or reads as a character it writes with its two-byte code, so no other
+// character loses its form. Both builds' conversions give and read these codes themselves.
+struct PrivateUseCode
+{
+    char32_t codePoint;
+    unsigned char bytes[4];
+};
+// The private-use character whose own code is exactly these four bytes, or nullptr.
+const PrivateUseCode* FindPrivateUseByBytes(std::string_view fourBytes);
+// The entry of `codePoint` when it is one of the 24, or nullptr.
+const PrivateUseCode* FindPrivateUseByCodePoint(char32_t codePoint);
+
 // Appends the GB18030 bytes of `codePoint` as glibc writes them; returns false, appending
 // nothing, for a code point glibc has no code for (a surrogate, beyond U+10FFFF, or one of the
 // private-use characters the text functions give codes of their own).

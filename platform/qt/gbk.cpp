@@ -2,8 +2,9 @@
 // keeps its bytes and every other character still has a form, so nothing typed is ever lost.
 #include "platform/gbk.h"
 
+#include "platform/gb18030_table.h"
+
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -17,62 +18,6 @@ namespace {
 static_assert(std::endian::native == std::endian::little);
 constexpr const char* kUtf16 = "UTF-16LE";
 constexpr std::size_t kUtf16Unit = sizeof(char16_t);
-
-// glibc reads the GBK codes that once stood for these private-use characters as the characters
-// the standard has since given them (A6D9 is U+FE10 now, FE51 is U+20087), and has no code left
-// for the private-use characters themselves. They keep the four-byte codes that the 2005 mapping
-// gave to the characters that took their places: codes that glibc either does not read at all or
-// reads as a character it writes with the two-byte code, so no other character loses its form.
-struct PrivateUseCode
-{
-    char32_t codePoint;
-    std::array<unsigned char, 4> bytes;
-};
-
-constexpr PrivateUseCode kPrivateUseCodes[] = {
-    { 0xE78D, { 0x84, 0x31, 0x82, 0x36 } },
-    { 0xE78E, { 0x84, 0x31, 0x82, 0x38 } },
-    { 0xE78F, { 0x84, 0x31, 0x82, 0x37 } },
-    { 0xE790, { 0x84, 0x31, 0x82, 0x39 } },
-    { 0xE791, { 0x84, 0x31, 0x83, 0x30 } },
-    { 0xE792, { 0x84, 0x31, 0x83, 0x31 } },
-    { 0xE793, { 0x84, 0x31, 0x83, 0x32 } },
-    { 0xE794, { 0x84, 0x31, 0x83, 0x33 } },
-    { 0xE795, { 0x84, 0x31, 0x83, 0x34 } },
-    { 0xE796, { 0x84, 0x31, 0x83, 0x35 } },
-    { 0xE816, { 0x95, 0x32, 0x90, 0x31 } },
-    { 0xE817, { 0x95, 0x32, 0x90, 0x33 } },
-    { 0xE818, { 0x95, 0x32, 0x97, 0x30 } },
-    { 0xE81E, { 0x82, 0x35, 0x90, 0x37 } },
-    { 0xE826, { 0x82, 0x35, 0x90, 0x38 } },
-    { 0xE82B, { 0x82, 0x35, 0x90, 0x39 } },
-    { 0xE82C, { 0x82, 0x35, 0x91, 0x30 } },
-    { 0xE831, { 0x95, 0x36, 0xB9, 0x37 } },
-    { 0xE832, { 0x82, 0x35, 0x91, 0x31 } },
-    { 0xE83B, { 0x96, 0x30, 0xBA, 0x35 } },
-    { 0xE843, { 0x82, 0x35, 0x91, 0x32 } },
-    { 0xE854, { 0x82, 0x35, 0x91, 0x33 } },
-    { 0xE855, { 0x96, 0x35, 0xB6, 0x30 } },
-    { 0xE864, { 0x82, 0x35, 0x91, 0x34 } },
-};
-
-const PrivateUseCode* FindByBytes(std::string_view fourBytes)
-{
-    for (const PrivateUseCode& code : kPrivateUseCodes) {
-        if (std::string_view(reinterpret_cast<const char*>(code.bytes.data()), 4) == fourBytes)
-            return &code;
-    }
-    return nullptr;
-}
-
-const PrivateUseCode* FindByCodePoint(char32_t codePoint)
-{
-    for (const PrivateUseCode& code : kPrivateUseCodes) {
-        if (code.codePoint == codePoint)
-            return &code;
-    }
-    return nullptr;
-}
 
 // Writes what iconv could not: returns how many input bytes it took, or 0 to leave the input to
 // the replacement.
@@ -134,10 +79,11 @@ std::size_t PrivateUseToGbk(std::string_view rest, std::string& output)
     if (rest.size() < kUtf16Unit)
         return 0;
     const auto byte = [&](std::size_t index) { return static_cast<unsigned char>(rest[index]); };
-    const PrivateUseCode* code = FindByCodePoint(static_cast<char32_t>(byte(0) | byte(1) << 8));
+    const gb18030::PrivateUseCode* code
+        = gb18030::FindPrivateUseByCodePoint(static_cast<char32_t>(byte(0) | byte(1) << 8));
     if (!code)
         return 0;
-    output.append(reinterpret_cast<const char*>(code->bytes.data()), 4);
+    output.append(reinterpret_cast<const char*>(code->bytes), 4);
     return kUtf16Unit;
 }
 
@@ -172,8 +118,9 @@ std::u16string GbkToUtf16(std::string_view gbk)
     std::size_t at = 0;
     while (at < gbk.size()) {
         const std::size_t length = SequenceLength(gbk, at);
-        const PrivateUseCode* code
-            = length == 4 && at + 4 <= gbk.size() ? FindByBytes(gbk.substr(at, 4)) : nullptr;
+        const gb18030::PrivateUseCode* code = length == 4 && at + 4 <= gbk.size()
+            ? gb18030::FindPrivateUseByBytes(gbk.substr(at, 4))
+            : nullptr;
         if (!code) {
             at += length;
             continue;

@@ -7,7 +7,6 @@
 
 #include <commctrl.h>
 #include <cstdio>
-#include <objbase.h>
 #include <string>
 
 namespace platform {
@@ -51,8 +50,6 @@ void StartApplication(int, char**)
     // style only once the library is loaded.
     INITCOMMONCONTROLSEX controls { sizeof controls, ICC_STANDARD_CLASSES };
     ::InitCommonControlsEx(&controls);
-    // Screen readers fetch the edit boxes' accessible objects through COM.
-    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     detail::PreTranslateInModalLoops();
 }
 

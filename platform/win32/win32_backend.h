@@ -25,18 +25,20 @@
 //      active before the box.
 //  [x] Logical pixels at the interface, scaled to the screen's dots per inch (per-monitor aware
 //      with the program's manifest; WM_DPICHANGED rescales the controls and their font).
-//  [x] Accessible names (MSAA) for edit boxes that have one; labels read their text.
+//  [x] Accessible names (MSAA) for edit boxes that have one; labels read their text. The
+//      accessibility library and COM are loaded when the first request comes, not at start.
 //  [x] GBK to and from UTF-16 with the program's own GB18030 tables (gb18030_table.h).
 //  [x] The program's folder from GetModuleFileNameW (UTF-8 at the interface); the exit code
 //      through ExitProcess. The clock is the portable one (platform/clock.cpp).
 //  [x] What the system's EDIT control leaves undone on older systems and under Wine: Ctrl+A
 //      selects all, and a paste into a single-line box keeps every line of the text.
+//  [x] The single-line box's one line in its vertical middle, the space above and below it in
+//      the box's background and part of its border (a click there leaves the caret), on any
+//      font and screen (detail/centred_line.h).
 //
 // Leaves out:
 //  [ ] The control skin: SetSkin answers as the interface says, and the controls keep the
 //      system's visual style (common controls 6 through the manifest).
-//  [ ] The single-line box's text is not centred vertically, nor do clicks above or below its
-//      line leave the caret where it was: the system's box draws its line at the top.
 //  [ ] Termination signals, the loss of the display and destruction by another program: the
 //      system has none of them for a windowed program.
 #pragma once

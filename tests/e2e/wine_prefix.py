@@ -7,6 +7,8 @@
 # What the prefix holds besides Wine's defaults, and why:
 # - a font link from Wine's dialog and message-box font (Tahoma) to a Chinese font, so that the
 #   window's and the message boxes' Chinese texts do not come out as boxes in any locale;
+# - the face that Chinese texts of the system's own dialogs ask for by name (宋体, SimSun: the
+#   installer's pages, say) replaced by that Chinese font, which Wine does not have otherwise;
 # - Wine's own window decorations instead of the window manager's ("Decorated" off): the X window
 #   is then the whole Windows window, frame included, so the tests read the outer rectangle from
 #   the X window's geometry;
@@ -21,6 +23,8 @@ import tempfile
 
 # The Chinese font the tests install (fonts-wqy-microhei), as Wine's font link names it.
 CHINESE_FONT = "wqy-microhei.ttc,WenQuanYi Micro Hei"
+# The Chinese faces that programs ask for by name.
+REPLACED_FACES = ("宋体", "SimSun")
 # The faces Wine draws dialogs, message boxes and controls with.
 LINKED_FACES = ("Tahoma", "Tahoma Bold", "MS Shell Dlg", "MS Shell Dlg 2", "Microsoft Sans Serif", "Segoe UI")
 DEFAULT_DPI = 96
@@ -47,6 +51,8 @@ def registry_file(dpi):
     lines.append(r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]")
     for face in LINKED_FACES:
         lines.append(f'"{face}"={multi_string(CHINESE_FONT)}')
+    lines += ["", r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]"]
+    lines += [f'"{face}"="{CHINESE_FONT.split(",")[1]}"' for face in REPLACED_FACES]
     lines += ["", r"[HKEY_CURRENT_USER\Software\Wine\X11 Driver]", '"Decorated"="N"']
     lines += ["", r"[HKEY_CURRENT_USER\Control Panel\Desktop]", f'"LogPixels"=dword:{dpi:08x}']
     lines += ["", r"[HKEY_LOCAL_MACHINE\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts]",

@@ -80,6 +80,16 @@ protected:
         return edit;
     }
 
+    // A single-line box as high as the chat window's input box, 48 pixels, hidden.
+    NativeHandle InputBox()
+    {
+        platform::ControlCreation creation;
+        creation.type = platform::ControlType::singleLineEdit;
+        creation.parent = m_window;
+        creation.rect = { 10, 10, 300, 58 };
+        return platform::CreateControl(creation);
+    }
+
     // Posts a key press with its character as the keyboard would, with `modifiers` held.
     static void Press(NativeHandle target, WPARAM key, std::uint32_t modifiers = 0)
     {
@@ -306,30 +316,206 @@ TEST_F(Backend, ADestroyedWindowIsGoneAtOnceAndTheFrameIsTold)
     EXPECT_EQ(g_recorder.events, (std::vector<std::string> { "destroying", "destroyed" }));
 }
 
-TEST_F(Backend, AnEditBoxWithAnAccessibleNameTellsScreenReadersThatName)
+LONG HeightOfW(HWND hwnd)
 {
-    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit,
-        "\xca\xe4\xc8\xeb\xd0\xc5\xcf\xa2"); // 输入信息
-    platform::SetWindowText(edit, "typed");
-    // Wine's accessibility library has no standard object for edit boxes to start from.
-    IAccessible* standard = nullptr;
-    if (FAILED(::CreateStdAccessibleObject(platform::win32::HwndOf(edit),
-            static_cast<LONG>(OBJID_CLIENT), IID_IAccessible, reinterpret_cast<void**>(&standard))))
-        GTEST_SKIP() << "the system has no standard accessible object for edit boxes";
-    standard->Release();
+    const HDC dc = ::GetDC(hwnd);
+    const HGDIOBJ previous
+        = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)));
+    SIZE size {};
+    ::GetTextExtentPoint32W(dc, L"W", 1, &size);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(hwnd, dc);
+    return size.cy;
+}
+
+// The client area in the coordinates of the box's window.
+RECT ClientInWindow(HWND hwnd)
+{
+    RECT window;
+    ::GetWindowRect(hwnd, &window);
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    ::MapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    ::OffsetRect(&client, -window.left, -window.top);
+    return client;
+}
+
+// The input box's height, 48 pixels, with the system's message font and with a font twice as
+// high, which the box must follow when it gets it.
+TEST_F(Backend, TheSingleLineBoxShowsItsOneLineInTheVerticalMiddle)
+{
+    const NativeHandle edit = InputBox();
+    const HWND hwnd = platform::win32::HwndOf(edit);
+    LOGFONTW large {};
+    large.lfHeight = -24;
+    const HFONT largeFont = ::CreateFontIndirectW(&large);
+    const HFONT fonts[]
+        = { reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)), largeFont };
+    const int edge = ::GetSystemMetrics(SM_CYEDGE);
+    for (const HFONT font : fonts) {
+        ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        const LONG lineHeight = HeightOfW(hwnd);
+        SCOPED_TRACE(lineHeight);
+        const RECT client = ClientInWindow(hwnd);
+        EXPECT_EQ(client.bottom - client.top, lineHeight);
+        EXPECT_EQ(client.top, edge + (48 - 2 * edge - lineHeight) / 2);
+        EXPECT_EQ(client.left, edge);
+        EXPECT_EQ(client.right, 300 - 10 - edge);
+    }
+    platform::DestroyWindow(edit);
+    ::DeleteObject(largeFont);
+}
+
+// A multi-line box, and a single-line box too low for a line, keep the whole inside of the edge.
+TEST_F(Backend, OtherBoxesKeepTheirWholeInside)
+{
+    const int edge = ::GetSystemMetrics(SM_CYEDGE);
+    struct Row
+    {
+        const char* name;
+        platform::ControlType type;
+        platform::Rect rect;
+    };
+    const Row rows[] = {
+        { "multi-line box", platform::ControlType::multiLineEdit, { 10, 10, 300, 120 } },
+        { "single-line box lower than a line", platform::ControlType::singleLineEdit,
+            { 10, 10, 300, 16 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        platform::ControlCreation creation;
+        creation.type = row.type;
+        creation.parent = m_window;
+        creation.rect = row.rect;
+        const NativeHandle edit = platform::CreateControl(creation);
+        const RECT client = ClientInWindow(platform::win32::HwndOf(edit));
+        EXPECT_EQ(client.top, edge);
+        EXPECT_EQ(client.bottom, row.rect.Height() - edge);
+        platform::DestroyWindow(edit);
+    }
+}
+
+void Click(POINT screen)
+{
+    ::SetCursorPos(screen.x, screen.y);
+    INPUT inputs[2] {};
+    inputs[0].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].type = INPUT_MOUSE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, inputs, sizeof(INPUT));
+}
+
+DWORD Caret(HWND hwnd)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(
+        hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return start == end ? start : 0xFFFFFFFF;
+}
+
+TEST_F(Backend, AClickAboveOrBelowTheLineIsAClickOnTheBorderAndLeavesTheCaret)
+{
+    const NativeHandle edit = InputBox();
+    platform::ShowWindow(edit, platform::ShowMode::withoutActivating);
+    platform::ShowWindow(m_window, platform::ShowMode::show);
+    platform::SetWindowText(edit, "abcdef");
+    Pump();
+    const HWND hwnd = platform::win32::HwndOf(edit);
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    ::MapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    RECT window;
+    ::GetWindowRect(hwnd, &window);
+    const LONG x = client.right - 20;
+    const POINT inLine { x, (client.top + client.bottom) / 2 };
+    // Just inside the edge, where the system's box would have its line.
+    const int edge = ::GetSystemMetrics(SM_CYEDGE);
+    const POINT points[] = { { x, window.top + edge + 2 }, { x, window.bottom - edge - 3 } };
+
+    // A click in the line, well after the text, puts the caret at its end: the clicks arrive.
+    platform::EditSetSelection(edit, 0, 0);
+    Click(inLine);
+    Pump();
+    EXPECT_EQ(Caret(hwnd), 6u);
+    for (const POINT point : points) {
+        SCOPED_TRACE(point.y - window.top);
+        EXPECT_EQ(::SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y)), HTBORDER);
+        platform::EditSetSelection(edit, 2, 2);
+        Click(point);
+        Pump();
+        EXPECT_EQ(Caret(hwnd), 2u);
+    }
+}
+
+// What a screen reader reads from a control's accessible object: the name, the role and the value.
+struct Spoken
+{
+    std::wstring name;
+    long role = 0;
+    std::wstring value;
+};
+
+Spoken SpokenOf(NativeHandle control)
+{
+    Spoken spoken;
     IAccessible* accessible = nullptr;
-    ASSERT_EQ(::AccessibleObjectFromWindow(platform::win32::HwndOf(edit),
-                  static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+    // The identifier as the compiler knows it: mingw-w64's import library gets IID_IAccessible
+    // wrong (accessibility.cpp says how).
+    EXPECT_EQ(::AccessibleObjectFromWindow(platform::win32::HwndOf(control),
+                  static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                   reinterpret_cast<void**>(&accessible)),
         S_OK);
+    if (!accessible)
+        return spoken;
     VARIANT self;
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    EXPECT_EQ(accessible->get_accName(self, &name), S_OK);
-    EXPECT_EQ(std::wstring(name ? name : L""), L"\x8f93\x5165\x4fe1\x606f");
-    ::SysFreeString(name);
+    BSTR text = nullptr;
+    if (accessible->get_accName(self, &text) == S_OK && text)
+        spoken.name = text;
+    ::SysFreeString(text);
+    text = nullptr;
+    if (accessible->get_accValue(self, &text) == S_OK && text)
+        spoken.value = text;
+    ::SysFreeString(text);
+    VARIANT role;
+    ::VariantInit(&role);
+    if (accessible->get_accRole(self, &role) == S_OK && role.vt == VT_I4)
+        spoken.role = role.lVal;
     accessible->Release();
+    return spoken;
+}
+
+// The name comes from the program, through the control's answer to WM_GETOBJECT; the role and
+// the value stay the system's.
+TEST_F(Backend, AnEditBoxWithAnAccessibleNameTellsScreenReadersThatName)
+{
+    struct Row
+    {
+        const char* name;
+        platform::ControlType type;
+        const char* accessibleName;
+        const wchar_t* expectedName;
+    };
+    const Row rows[] = {
+        { "input box", platform::ControlType::singleLineEdit, "\xca\xe4\xc8\xeb\xd0\xc5\xcf\xa2",
+            L"\x8f93\x5165\x4fe1\x606f" }, // 输入信息
+        { "history box", platform::ControlType::multiLineEdit, "\xc1\xc4\xcc\xec\xbc\xc7\xc2\xbc",
+            L"\x804a\x5929\x8bb0\x5f55" }, // 聊天记录
+        { "box without a name of its own", platform::ControlType::singleLineEdit, "", L"" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const NativeHandle edit = Edit(row.type, row.accessibleName);
+        platform::SetWindowText(edit, "typed");
+        const Spoken spoken = SpokenOf(edit);
+        EXPECT_EQ(spoken.name, row.expectedName);
+        EXPECT_EQ(spoken.role, ROLE_SYSTEM_TEXT);
+        EXPECT_EQ(spoken.value, L"typed");
+        platform::DestroyWindow(edit);
+    }
 }
 
 } // namespace

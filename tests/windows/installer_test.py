@@ -2,6 +2,8 @@
 # The Windows installer under Wine, as a user would meet it: a silent install into the default
 # folder, the Start-menu entry named 禾禾聊天窗口, the installed program started from there showing
 # its window and closing with exit code 0, and a silent uninstall that leaves no file behind.
+# Before each, the installer and the uninstaller are shown on a system set to English and must
+# speak Chinese all the same; they are left again without changing anything.
 #
 #   installer_test.py --installer PATH --prefix PREFIX --artifacts DIR
 
@@ -16,6 +18,12 @@ import harness  # noqa: E402
 import wine_prefix  # noqa: E402
 
 NAME = "禾禾聊天窗口"
+# The titles of the installer's and the uninstaller's windows in Simplified Chinese.
+SETUP_TITLE = f"{NAME} 安装"
+UNINSTALL_TITLE = f"{NAME} 卸载"
+# The system's language the installer must not follow: Wine takes the C locale for English
+# (United States). Its UTF-8 form keeps the Chinese folder names readable to Wine.
+ENGLISH = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
 # Wine's own bookkeeping and scratch space, which change whatever a program does.
 IGNORED = ("windows/", "users/root/Temp/", "users/root/AppData/Local/Temp/")
 
@@ -38,6 +46,50 @@ def wine(session, *command):
     subprocess.run(["wineserver", "-w"], env=env, timeout=120)
 
 
+def windows_titled(session, title):
+    # NSIS's Chinese texts end the uninstaller's title with a space.
+    clients = session.x.get_cardinals(session.x.root, "_NET_CLIENT_LIST") or []
+    return [window for window in clients if (session.title(window) or "").strip() == title]
+
+
+def shown_in_chinese(session, command, title, screenshot, leave):
+    """Starts an installer or uninstaller with its pages on screen, on a system set to English,
+    waits for its window under the Chinese title, and has leave(window) close it again."""
+    env = {**session.env(), **ENGLISH}
+    process = subprocess.Popen(["wine", *command], env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = harness.wait_for(lambda: (windows_titled(session, title) or [None])[0],
+                                  f"a window titled {title!r}", timeout=60)
+        harness.wait_for(lambda: session.active_window() == window, f"{title!r} to get the focus")
+        session.screenshot(screenshot)
+        leave(window)
+        process.wait(timeout=60)
+        subprocess.run(["wineserver", "-w"], env=env, timeout=120)
+    finally:
+        harness._stop(process)
+
+
+def cancel_setup(session, window):
+    # Cancelling asks first, in a box with the installer's title; its default button agrees.
+    # A key that comes while the window is still taking the focus is lost, so Esc is pressed
+    # again until the box is there.
+    def question():
+        box = next((w for w in windows_titled(session, SETUP_TITLE) if w != window), None)
+        if box is None and session.active_window() == window:
+            session.key("Escape")
+        return box
+
+    box = harness.wait_for(question, "the installer's question whether to cancel", interval=1.0)
+    harness.wait_for(lambda: session.active_window() == box, "the question to get the focus")
+    session.screenshot("setup-cancel")
+    session.key("Return")
+
+
+def cancel_uninstall(session, _window):
+    session.key("Escape")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--installer", required=True)
@@ -53,6 +105,9 @@ def main():
     try:
         session.start_display()
         before = files_under(drive)
+        shown_in_chinese(session, [os.path.abspath(options.installer)], SETUP_TITLE, "setup",
+                         lambda window: cancel_setup(session, window))
+        harness.check(files_under(drive) == before, "the cancelled installer left files behind")
         wine(session, os.path.abspath(options.installer), "/S")
         installed = files_under(drive) - before
         print("installed:", *sorted(installed), sep="\n  ", flush=True)
@@ -67,7 +122,11 @@ def main():
         session.key("Escape")
         harness.check_equal(session.wait_exit(), 0, "exit code")
 
-        wine(session, os.path.join(folder, "Uninstall.exe"), "/S")
+        uninstaller = os.path.join(folder, "Uninstall.exe")
+        shown_in_chinese(session, [uninstaller], UNINSTALL_TITLE, "uninstall",
+                         lambda window: cancel_uninstall(session, window))
+        harness.check(os.path.isfile(program), "the cancelled uninstaller removed the program")
+        wine(session, uninstaller, "/S")
         left = files_under(drive) - before
         harness.check(not left, f"files left after the uninstall: {sorted(left)}")
         harness.check(not os.path.exists(folder), f"{folder} is still there")

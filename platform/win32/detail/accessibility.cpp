@@ -1,12 +1,68 @@
 // An accessible object that is the system's own for a control in all but its name: every call
 // goes to the system's object, except the question for the control's name.
+//
+// The accessibility library, COM and the automation library that the object needs are loaded
+// when the first request for an object comes, not at start: most runs never meet a screen
+// reader, and the three libraries would otherwise cost every start its time and memory.
 #include "platform/win32/detail/accessibility.h"
 
+#include <objbase.h>
 #include <oleacc.h>
 
 namespace platform::detail {
 
 namespace {
+
+// A function of a system library, or nullptr. Only the system's own folder is searched: the
+// program's folder, which is also the current directory, could hold a library of the same name.
+template <typename Function> Function* SystemFunction(const wchar_t* library, const char* name)
+{
+    const HMODULE module = ::LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (!module)
+        return nullptr;
+    // Through the function type that matches every other, as GetProcAddress's result must be.
+    return reinterpret_cast<Function*>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
+}
+
+struct AccessibilityFunctions
+{
+    decltype(::CreateStdAccessibleObject)* createStandardObject = nullptr;
+    decltype(::LresultFromObject)* resultFromObject = nullptr;
+    decltype(::SysAllocString)* allocateString = nullptr;
+    bool complete = false;
+};
+
+// The objects handed out are marshalled through COM, which the thread gets on the same occasion.
+AccessibilityFunctions LoadFunctions()
+{
+    AccessibilityFunctions functions;
+    functions.createStandardObject = SystemFunction<decltype(::CreateStdAccessibleObject)>(
+        L"oleacc.dll", "CreateStdAccessibleObject");
+    functions.resultFromObject
+        = SystemFunction<decltype(::LresultFromObject)>(L"oleacc.dll", "LresultFromObject");
+    functions.allocateString
+        = SystemFunction<decltype(::SysAllocString)>(L"oleaut32.dll", "SysAllocString");
+    const auto initialise
+        = SystemFunction<decltype(::CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    functions.complete = functions.createStandardObject && functions.resultFromObject
+        && functions.allocateString && initialise;
+    if (functions.complete)
+        initialise(nullptr, COINIT_APARTMENTTHREADED);
+    return functions;
+}
+
+// The functions, loaded on the first call; nullptr when the system lacks any of them.
+const AccessibilityFunctions* Functions()
+{
+    static const AccessibilityFunctions functions = LoadFunctions();
+    return functions.complete ? &functions : nullptr;
+}
+
+// The interface's identifier as the compiler knows it. mingw-w64's oleacc import library names
+// IID_IAccessible as a function of the DLL, so the symbol would read the bytes of a jump instead
+// of the identifier, and every question for the interface would fail.
+const IID kAccessibleId = __uuidof(IAccessible);
 
 class NamedAccessible final : public IAccessible
 {
@@ -22,7 +78,7 @@ public:
     {
         if (!object)
             return E_POINTER;
-        if (id == IID_IUnknown || id == IID_IDispatch || id == IID_IAccessible) {
+        if (id == IID_IUnknown || id == IID_IDispatch || id == kAccessibleId) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -66,7 +122,7 @@ public:
             return m_inner->get_accName(child, name);
         if (!name)
             return E_POINTER;
-        *name = ::SysAllocString(m_name.c_str());
+        *name = Functions()->allocateString(m_name.c_str());
         return *name ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override
@@ -165,13 +221,16 @@ LRESULT AccessibleObjectWithName(HWND hwnd, const std::wstring& name, WPARAM wPa
 {
     if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT))
         return 0;
+    const AccessibilityFunctions* functions = Functions();
+    if (!functions)
+        return 0;
     IAccessible* inner = nullptr;
-    if (FAILED(::CreateStdAccessibleObject(
-            hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&inner)))
+    if (FAILED(functions->createStandardObject(
+            hwnd, OBJID_CLIENT, kAccessibleId, reinterpret_cast<void**>(&inner)))
         || !inner)
         return 0;
     auto* named = new NamedAccessible(inner, name);
-    const LRESULT result = ::LresultFromObject(IID_IAccessible, wParam, named);
+    const LRESULT result = functions->resultFromObject(kAccessibleId, wParam, named);
     named->Release();
     return result < 0 ? 0 : result;
 }

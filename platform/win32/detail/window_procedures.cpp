@@ -3,19 +3,17 @@
 
 #include "platform/detail/frame_hooks.h"
 #include "platform/win32/detail/accessibility.h"
+#include "platform/win32/detail/centred_line.h"
 #include "platform/win32/detail/dialog_font.h"
 #include "platform/win32/detail/dpi.h"
 #include "platform/win32/detail/registry.h"
 #include "platform/win32/win32_backend.h"
 
-#include <commctrl.h>
 #include <string>
 
 namespace platform::detail {
 
 namespace {
-
-constexpr UINT_PTR kControlSubclassId = 1;
 
 // A control's notification to the window or group box that holds it, as the frame hears it.
 void Notify(HWND container, WPARAM wParam, LPARAM lParam)
@@ -165,14 +163,18 @@ void PasteWhole(HWND edit)
     ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-LRESULT CALLBACK ControlProcedure(
-    HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const NativeHandle handle = HandleOf(hwnd);
     const RegisteredWindow* entry = EntryOf(handle);
+    if (entry && entry->type == ControlType::singleLineEdit) {
+        LRESULT result = 0;
+        if (CentredLineProcedure(hwnd, message, wParam, lParam, result))
+            return result;
+    }
     switch (message) {
     case WM_SETFOCUS: {
-        const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+        const LRESULT result = ClassProcedure(hwnd, message, wParam, lParam);
         if (RegisteredWindow* topLevel = TopLevelEntryOf(hwnd))
             topLevel->focus = handle;
         if (handle != NativeHandle::none && Hooks().focusGained)
@@ -180,7 +182,7 @@ LRESULT CALLBACK ControlProcedure(
         return result;
     }
     case WM_KILLFOCUS: {
-        const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+        const LRESULT result = ClassProcedure(hwnd, message, wParam, lParam);
         if (handle != NativeHandle::none && Hooks().focusLost)
             Hooks().focusLost(handle);
         return result;
@@ -220,13 +222,12 @@ LRESULT CALLBACK ControlProcedure(
         }
         break;
     case WM_NCDESTROY:
-        ::RemoveWindowSubclass(hwnd, &ControlProcedure, kControlSubclassId);
         Unregister(hwnd);
         break;
     default:
         break;
     }
-    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    return ClassProcedure(hwnd, message, wParam, lParam);
 }
 
 } // namespace
@@ -256,9 +257,25 @@ const wchar_t* TopLevelClassName()
     return kName;
 }
 
+LRESULT ClassProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto procedure = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(control, GWLP_USERDATA));
+    return procedure ? ::CallWindowProcW(procedure, control, message, wParam, lParam)
+                     : ::DefWindowProcW(control, message, wParam, lParam);
+}
+
 void WatchControl(HWND control)
 {
-    ::SetWindowSubclass(control, &ControlProcedure, kControlSubclassId, 0);
+    // The procedure of the control's class is kept in the window's own slot for the program's
+    // data, not in a window property as the common controls' subclassing keeps it: every
+    // message would then ask for the property, which under Wine is a request to its server.
+    // The slot is read without one, and stays with the window until it is gone.
+    ::SetWindowLongPtrW(control, GWLP_USERDATA,
+        ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProcedure)));
+    // The box was made, and given its font, with the system's frame; from now on it has its own.
+    const RegisteredWindow* entry = EntryOf(HandleOf(control));
+    if (entry && entry->type == ControlType::singleLineEdit)
+        RecalculateFrame(control);
 }
 
 } // namespace platform::detail

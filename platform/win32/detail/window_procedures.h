@@ -14,4 +14,8 @@ const wchar_t* TopLevelClassName();
 // controls a group box holds, pasting into a single-line box, accessible names.
 void WatchControl(HWND control);
 
+// What the control's own class does with a message: for the backend's handling of a watched
+// control's messages, before or after its own work.
+LRESULT ClassProcedure(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
+
 } // namespace platform::detail
