@@ -74,7 +74,7 @@ void StartApplication(int argc, char** argv)
     detail::InstallAccessibleInterfaces();
     // Lets a dock or task bar match the window to the launcher entry of the same name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
-    g_application->setWindowIcon(detail::ProgramIcon());
+    detail::SetProgramIcon();
     detail::HandleTerminationSignals();
     detail::EndInOneLineWhenTheDisplayGoes();
 }

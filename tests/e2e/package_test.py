@@ -8,7 +8,7 @@ import configparser
 import os
 import sys
 
-from harness import WINDOW_TITLE, check, check_equal, run_tests
+from harness import WINDOW_TITLE, HarnessError, check, check_equal, run_tests, wait_for
 
 # The sizes the package installs into the hicolor theme; the icon built into the program
 # comes at 16 and 32 only, which tells the two apart.
@@ -62,6 +62,11 @@ def test_starts_with_the_installed_icon(session):
     check_equal(len(entries), 1, f"launcher entries in the package ({entries})")
     application_id = entries[0][: -len(".desktop")]
 
+    # The window maps with the built-in sizes; the installed icon follows once it is on the screen.
+    try:
+        wait_for(lambda: INSTALLED_ICON_SIZES <= set(window_icons(session)), "the installed icon")
+    except HarnessError:
+        pass
     icons = window_icons(session)
     check(INSTALLED_ICON_SIZES <= set(icons),
           f"icon sizes {sorted(icons)} should include the installed ones {sorted(INSTALLED_ICON_SIZES)}")

@@ -1,15 +1,18 @@
-// The program's icon: looked up in the icon theme by the program's own search, which asks only
-// the theme's directories for applications (see icon_theme.cpp), and built into the program for
-// when the theme has none.
+// The program's icon: built into the program and given at once, then replaced by the installed
+// one, looked up in the icon theme by the program's own search (which asks only the theme's
+// directories for applications, see icon_theme.cpp) once the first window is on the screen.
 #include "platform/qt/detail/program_icon.h"
 
 #include "platform/application_id.h"
 #include "platform/qt/detail/icon_theme.h"
 #include "platform/qt/detail/program_icon_pixels.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QStringList>
+#include <QWindow>
 
 namespace platform::detail {
 
@@ -41,9 +44,8 @@ std::vector<std::string> LocalPaths(const QStringList& paths)
     return local;
 }
 
-} // namespace
-
-QIcon ProgramIcon()
+// The icon's files in the icon theme, or a null icon when the theme has none.
+QIcon InstalledIcon()
 {
     IconThemeSearch search;
     search.iconName = kApplicationId;
@@ -54,7 +56,42 @@ QIcon ProgramIcon()
     QIcon icon;
     for (const std::string& file : FindApplicationIconFiles(search))
         icon.addFile(QString::fromStdString(file));
-    return icon.isNull() ? BuiltInIcon() : icon;
+    return icon;
+}
+
+// Watches the application's events until a window is first exposed, then asks for the icon once
+// the events in hand (the expose, and the drawing it starts) are done.
+class FirstExposeWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose && watched->isWindowType()
+            && static_cast<QWindow*>(watched)->isExposed()) {
+            QCoreApplication::instance()->removeEventFilter(this);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [] {
+                    const QIcon installed = InstalledIcon();
+                    if (!installed.isNull())
+                        QGuiApplication::setWindowIcon(installed);
+                },
+                Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void SetProgramIcon()
+{
+    QGuiApplication::setWindowIcon(BuiltInIcon());
+    QCoreApplication* application = QCoreApplication::instance();
+    application->installEventFilter(new FirstExposeWatch(application));
 }
 
 } // namespace platform::detail
