@@ -1,6 +1,8 @@
-// The queue: handling what is pending, waiting for more, and the quit request, which is kept
-// here so that nested pumps cannot swallow it.
+// The queue: handling what is pending and waiting for more. Both stop while a quit is requested
+// (platform/quit_request.cpp keeps the request, so that nested pumps cannot swallow it).
 #include "platform/message_queue.h"
+
+#include "platform/detail/quit_request.h"
 
 #include "platform/qt/detail/deferred_deletion.h"
 
@@ -14,9 +16,6 @@
 namespace platform {
 
 namespace {
-
-bool g_quitRequested = false;
-std::int32_t g_quitExitCode = 0;
 
 QEventLoop::ProcessEventsFlags FlagsFor(UserInput input)
 {
@@ -35,7 +34,7 @@ void ProcessPendingMessages(UserInput input)
     // a box that holds megabytes blinks slower than its repaint takes. Passing on until nothing
     // is left would then never end, so the passes stop at a deadline.
     const QDeadlineTimer deadline(kPendingBudgetMilliseconds);
-    while (!g_quitRequested && dispatcher && dispatcher->processEvents(flags)
+    while (!IsQuitRequested() && dispatcher && dispatcher->processEvents(flags)
         && !deadline.hasExpired()) { }
     detail::EmptyGraveyardWhenIdle();
 }
@@ -50,7 +49,7 @@ void WaitForMessages(std::uint32_t timeoutMilliseconds, UserInput input)
 {
     auto* dispatcher = QAbstractEventDispatcher::instance();
     detail::EmptyGraveyardWhenIdle();
-    if (g_quitRequested || !dispatcher)
+    if (IsQuitRequested() || !dispatcher)
         return;
     // The timer only wakes the wait up; whatever else arrives first ends it as well.
     QTimer wakeUp;
@@ -64,23 +63,9 @@ void WaitForMessages(std::uint32_t timeoutMilliseconds, UserInput input)
 
 void PostQuitRequest(std::int32_t exitCode)
 {
-    g_quitRequested = true;
-    g_quitExitCode = exitCode;
+    detail::RecordQuitRequest(exitCode);
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         dispatcher->wakeUp();
-}
-
-bool IsQuitRequested()
-{
-    return g_quitRequested;
-}
-
-std::int32_t TakeQuitRequest()
-{
-    const std::int32_t code = g_quitRequested ? g_quitExitCode : 0;
-    g_quitRequested = false;
-    g_quitExitCode = 0;
-    return code;
 }
 
 } // namespace platform

@@ -1,7 +1,10 @@
-// The thread's message queue: handling what is pending, waiting for more, and the quit request,
-// which is kept here rather than posted as WM_QUIT, so that no modal loop of the system ends on
-// it and nested pumps cannot swallow it.
+// The thread's message queue: handling what is pending and waiting for more. Both stop while a
+// quit is requested. The request is kept by the platform layer (platform/quit_request.cpp) rather
+// than posted as WM_QUIT, so that no modal loop of the system ends on it and nested pumps cannot
+// swallow it.
 #include "platform/message_queue.h"
+
+#include "platform/detail/quit_request.h"
 
 #include "platform/win32/detail/input.h"
 #include "platform/win32/detail/windows_api.h"
@@ -11,9 +14,6 @@
 namespace platform {
 
 namespace {
-
-bool g_quitRequested = false;
-std::int32_t g_quitExitCode = 0;
 
 // Everything but keys and clicks: what a pump handles while the user's input is kept waiting.
 constexpr UINT kAllButInput = PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAGE;
@@ -44,7 +44,7 @@ void ProcessPendingMessages(UserInput input)
     // A pass that takes longer than a timer's interval finds that timer due again, so the
     // passes stop at a deadline rather than when nothing is left.
     const DWORD start = ::GetTickCount();
-    while (!g_quitRequested && HandleOne(input)
+    while (!IsQuitRequested() && HandleOne(input)
         && ::GetTickCount() - start < static_cast<DWORD>(kPendingBudgetMilliseconds)) { }
 }
 
@@ -56,7 +56,7 @@ void WakeUpQueue()
 
 void WaitForMessages(std::uint32_t timeoutMilliseconds, UserInput input)
 {
-    if (g_quitRequested)
+    if (IsQuitRequested())
         return;
     const DWORD timeout = timeoutMilliseconds == std::numeric_limits<std::uint32_t>::max()
         ? INFINITE
@@ -70,21 +70,7 @@ void WaitForMessages(std::uint32_t timeoutMilliseconds, UserInput input)
 
 void PostQuitRequest(std::int32_t exitCode)
 {
-    g_quitRequested = true;
-    g_quitExitCode = exitCode;
-}
-
-bool IsQuitRequested()
-{
-    return g_quitRequested;
-}
-
-std::int32_t TakeQuitRequest()
-{
-    const std::int32_t code = g_quitRequested ? g_quitExitCode : 0;
-    g_quitRequested = false;
-    g_quitExitCode = 0;
-    return code;
+    detail::RecordQuitRequest(exitCode);
 }
 
 } // namespace platform
