@@ -209,10 +209,17 @@ void TopLevelWindow::moveEvent(QMoveEvent* event)
         return;
     }
     // A late report of a place asked for a moment ago is stale too (a window manager may send
-    // one after a later move is done). Anything else was moved by the user or the window
-    // manager: from now on the window system's place is the place.
+    // one after a later move is done, or carry out an earlier request after a later one, such as
+    // the place asked for before the window was mapped). Anything else was moved by the user or
+    // the window manager: from now on the window system's place is the place.
+    const QPoint intended
+        = m_framePosition + QPoint(m_appliedMargins.left(), m_appliedMargins.top());
     if (!AskedRecently(client))
         m_framePosition = client - QPoint(m_appliedMargins.left(), m_appliedMargins.top());
+    else if (client != intended) {
+        m_checkPlace = true;
+        WatchFrame();
+    }
 }
 
 void TopLevelWindow::showEvent(QShowEvent* event)
@@ -268,6 +275,10 @@ void TopLevelWindow::timerEvent(QTimerEvent* event)
     if (event->timerId() != m_frameWatchTimer)
         return QWidget::timerEvent(event);
     if (isVisible() && CurrentFrameMargins() != m_appliedMargins)
+        ApplyGeometry();
+    else if (std::exchange(m_checkPlace, false) && isVisible() && !m_movePending
+        && geometry().topLeft()
+            != m_framePosition + QPoint(m_appliedMargins.left(), m_appliedMargins.top()))
         ApplyGeometry();
     if (++m_frameWatchTicks >= kFrameWatchTicks) {
         if (isVisible() && std::exchange(m_confirmSize, false))

@@ -69,6 +69,10 @@ private:
     // Set when the window is mapped: once the frame has settled, the size the toolkit believes
     // in is asked of the window system again.
     bool m_confirmSize = false;
+    // Set by a report of a place asked for earlier than the last: the window manager may have
+    // carried that request out after the last one, leaving the window there. At the frame
+    // watch's next tick, a window that is not where it was last asked to be is asked again.
+    bool m_checkPlace = false;
     // Where a window that cannot place itself was asked to be when first shown, and how far its
     // contents are moved from their places to show where it has been asked to be since.
     QPoint m_shownPosition;
