@@ -20,6 +20,14 @@ void HandleEventsFor(int milliseconds)
         platform::WaitForMessages(10);
 }
 
+// Where the window system has the window, and where the program says it is.
+void ExpectPlace(platform::NativeHandle window, QPoint place)
+{
+    EXPECT_EQ(support::WidgetOf(window)->windowHandle()->framePosition(), place);
+    const platform::Rect rect = platform::GetWindowRect(window);
+    EXPECT_EQ(QPoint(rect.left, rect.top), place);
+}
+
 TEST(WindowPlace, AWindowThatAnEarlierRequestMovedBackIsAskedForItsLastPlaceAgain)
 {
     const platform::NativeHandle window
@@ -36,10 +44,7 @@ TEST(WindowPlace, AWindowThatAnEarlierRequestMovedBackIsAskedForItsLastPlaceAgai
     native->setFramePosition(QPoint(100, 80));
     HandleEventsFor(200);
 
-    EXPECT_EQ(native->framePosition(), QPoint(140, 120));
-    const platform::Rect rect = platform::GetWindowRect(window);
-    EXPECT_EQ(rect.left, 140);
-    EXPECT_EQ(rect.top, 120);
+    ExpectPlace(window, QPoint(140, 120));
     platform::DestroyWindow(window);
 }
 
@@ -51,14 +56,10 @@ TEST(WindowPlace, AWindowMovedToAPlaceNeverAskedForStaysThere)
     HandleEventsFor(50);
 
     // The user or the window manager moved it: from now on that is its place.
-    QWindow* native = support::WidgetOf(window)->windowHandle();
-    native->setFramePosition(QPoint(300, 200));
+    support::WidgetOf(window)->windowHandle()->setFramePosition(QPoint(300, 200));
     HandleEventsFor(200);
 
-    EXPECT_EQ(native->framePosition(), QPoint(300, 200));
-    const platform::Rect rect = platform::GetWindowRect(window);
-    EXPECT_EQ(rect.left, 300);
-    EXPECT_EQ(rect.top, 200);
+    ExpectPlace(window, QPoint(300, 200));
     platform::DestroyWindow(window);
 }
 
