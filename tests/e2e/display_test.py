@@ -124,10 +124,14 @@ def test_without_a_window_manager(session):
     session.start_display(window_manager=False)
     session.start()
     wait_for(lambda: session.frame_rect() == HOME, f"the window at {HOME} (now {session.frame_rect()})")
+    x, y, _, _ = HOME
+    # The recorder stamps an event when its thread reads it, which on a loaded machine can be
+    # well after the event: let it read the window's arrival at its place before the click, so
+    # that no report from before the shake is stamped after it.
+    session.moves.wait(lambda: session.moves.positions(session.window)[-1:] == [(x, y)], 10)
     since = time.monotonic()
     session.click(SHAKE_BUTTON)
     session.moves.wait(lambda: len(session.moves.positions(session.window, since)) >= 28, 30)
-    x, y, _, _ = HOME
     check_equal(session.moves.positions(session.window, since), square_from(x, y) * 7, "places of the shake")
     wait_for(lambda: session.read_box(HISTORY_BOX) == SHAKE_NOTE, "the shake note")
     check_equal(session.frame_rect(), HOME, "the window after the shake")
