@@ -37,6 +37,10 @@ TopLevelWindow::TopLevelWindow(const Rect& outer, const WindowStyle& style)
     setAutoFillBackground(true);
     setFont(DialogFont());
     m_recentlyAsked.fill(m_framePosition);
+    // The native window is made where and as large as it is going to be, so that placing it
+    // below changes nothing the window system would report: a report before the window is shown
+    // would have the toolkit ask the window system for the frame in round trips.
+    setGeometry(QRect(m_framePosition, m_outerSize));
     create();
     ApplyGeometry();
 }
