@@ -153,6 +153,11 @@ void TopLevelWindow::ApplyGeometry()
     move(m_framePosition);
 }
 
+QPoint TopLevelWindow::IntendedClientPosition() const
+{
+    return m_framePosition + QPoint(m_appliedMargins.left(), m_appliedMargins.top());
+}
+
 bool TopLevelWindow::AskedRecently(const QPoint& position) const
 {
     return std::find(m_recentlyAsked.begin(), m_recentlyAsked.end(), position)
@@ -205,10 +210,11 @@ void TopLevelWindow::moveEvent(QMoveEvent* event)
         return;
     }
     const QPoint client = geometry().topLeft();
+    const QPoint intended = IntendedClientPosition();
     if (m_movePending) {
         // Until the place asked for after a change of frame is reported, every other report is
         // an older place or the window manager's doing before it saw the request.
-        if (client == m_framePosition + QPoint(m_appliedMargins.left(), m_appliedMargins.top()))
+        if (client == intended)
             m_movePending = false;
         return;
     }
@@ -216,8 +222,6 @@ void TopLevelWindow::moveEvent(QMoveEvent* event)
     // one after a later move is done, or carry out an earlier request after a later one, such as
     // the place asked for before the window was mapped). Anything else was moved by the user or
     // the window manager: from now on the window system's place is the place.
-    const QPoint intended
-        = m_framePosition + QPoint(m_appliedMargins.left(), m_appliedMargins.top());
     if (!AskedRecently(client))
         m_framePosition = client - QPoint(m_appliedMargins.left(), m_appliedMargins.top());
     else if (client != intended) {
@@ -281,8 +285,7 @@ void TopLevelWindow::timerEvent(QTimerEvent* event)
     if (isVisible() && CurrentFrameMargins() != m_appliedMargins)
         ApplyGeometry();
     else if (std::exchange(m_checkPlace, false) && isVisible() && !m_movePending
-        && geometry().topLeft()
-            != m_framePosition + QPoint(m_appliedMargins.left(), m_appliedMargins.top()))
+        && geometry().topLeft() != IntendedClientPosition())
         ApplyGeometry();
     if (++m_frameWatchTicks >= kFrameWatchTicks) {
         if (isVisible() && std::exchange(m_confirmSize, false))

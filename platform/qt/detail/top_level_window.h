@@ -49,6 +49,8 @@ private:
     QMargins CurrentFrameMargins() const;
     void ApplyGeometry();
     bool FollowFrameChange(const QMargins& margins);
+    // Where the client area is when the frame is where the program last put it.
+    QPoint IntendedClientPosition() const;
     bool AskedRecently(const QPoint& position) const;
     void WatchFrame();
     static bool CanPlaceItself();
