@@ -262,9 +262,7 @@ def test_the_empty_send_message_box_is_an_alert_with_a_chinese_button(session):
     check("push button" not in {role for role, name in nodes - MESSAGE_BOX_NODES},
           f"no button but {OK_BUTTON!r}: {sorted(nodes)}")
     # What a user copies from the box carries the same button text.
-    session.set_clipboard("(no copy)")
-    session.key("ctrl+c")
-    copied = wait_for(lambda: (text := session.clipboard()) != "(no copy)" and text, "the message box's text")
+    copied = session.copied("ctrl+c", what="the message box's text")
     check(OK_BUTTON in copied and EMPTY_INPUT_MESSAGE in copied, f"copy of the box: {copied!r}")
     session.key("Return")
     wait_for(lambda: safely(lambda: not any(n.get_role_name() == "alert" for n in top_levels(session))),

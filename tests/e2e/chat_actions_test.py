@@ -60,9 +60,7 @@ def check_focus_in_input(session, expected_before):
 
 def message_box_text(session, box):
     """The text of a message box, which it copies to the clipboard on Ctrl+C."""
-    session.set_clipboard("(no copy)")
-    session.key("ctrl+c")
-    return wait_for(lambda: (text := session.clipboard()) != "(no copy)" and text, "the message box's text")
+    return session.copied("ctrl+c", what="the message box's text")
 
 
 def test_send_by_button(session):

@@ -53,11 +53,15 @@ WINE_BINARY_SUFFIX = ".exe"
 # frame (3 pixels) and below the caption (19 pixels). With Wine drawing the frame itself, the X
 # window is the whole Windows window, so clicks in client coordinates are moved by this.
 WINE_CLIENT_ORIGIN = (3, 22)
-# Wine learns of a new clipboard owner through an event on its own X connection and takes the
-# text over from there when the program next opens the clipboard. On a loaded machine a Ctrl+V
-# sent right after the owner changed has pasted the text Wine held before, so the session gives
-# Wine this long to notice before it sends the keys that use the clipboard.
+# Wine learns of a new clipboard owner through an event on its own X connection; its clipboard
+# thread then asks the owner for its formats and replaces the Windows clipboard's contents with
+# them. Until that is done a Ctrl+V pastes what Wine held before, and once it is done it
+# overwrites whatever the program copied in the meantime. So the session gives Wine this long
+# after a text to be pasted is set...
 WINE_CLIPBOARD_SETTLE = 0.5
+# ...and copies again what has not reached the clipboard after this long (copying the same
+# selection twice changes nothing in the program).
+WINE_COPY_RETRY = 2.0
 # Exit code of a test that does not apply to the build under test (ctest's SKIP_RETURN_CODE).
 SKIPPED_EXIT_CODE = 77
 
@@ -579,9 +583,10 @@ class Session:
             return None
         return result.stdout.decode("utf-8", "surrogateescape")
 
-    def set_clipboard(self, text):
+    def set_clipboard(self, text, settle=True):
         """Puts text on the clipboard (owned by an xclip kept until the session ends or the
-        clipboard changes hands) and waits until it can be read back."""
+        clipboard changes hands) and waits until it can be read back, and under Wine until the
+        program can paste it unless settle is False."""
         helper = _spawn(
             ["xclip", "-quiet", "-selection", "clipboard", "-i"], env=self.env(), stdin=subprocess.PIPE
         )
@@ -590,8 +595,23 @@ class Session:
         helper.stdin.write(text.encode("utf-8", "surrogateescape"))
         helper.stdin.close()
         wait_for(lambda: self.clipboard() == text, f"the clipboard to hold {text!r}")
-        if self.wine:
+        if self.wine and settle:
             time.sleep(WINE_CLIPBOARD_SETTLE)
+
+    def copied(self, *keys, what="the copied text"):
+        """Presses keys that copy (key() names) and returns the text they put on the clipboard."""
+        sentinel = f"(nothing copied {time.monotonic()})"
+        self.set_clipboard(sentinel, settle=False)
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while True:
+            self.key(*keys)
+            attempt_end = min(deadline, time.monotonic() + WINE_COPY_RETRY) if self.wine else deadline
+            try:
+                return wait_for(lambda: (c := self.clipboard()) != sentinel and c, what,
+                                timeout=max(attempt_end - time.monotonic(), 0))
+            except HarnessError:
+                if time.monotonic() >= deadline:
+                    raise
 
     def read_box(self, point):
         """The whole text of the edit box at a client point (Qt copies line breaks as LF). The
@@ -599,10 +619,7 @@ class Session:
         self.click(point)
         self.key("ctrl+End", "End")
         self.type_text(READ_MARKER)
-        sentinel = f"(nothing copied {time.monotonic()})"
-        self.set_clipboard(sentinel)
-        self.key("ctrl+a", "ctrl+c")
-        copied = wait_for(lambda: (c := self.clipboard()) != sentinel and c, "the box's text on the clipboard")
+        copied = self.copied("ctrl+a", "ctrl+c", what="the box's text on the clipboard")
         self.key("ctrl+End", "End", "BackSpace")
         if not copied.endswith(READ_MARKER):
             raise HarnessError(f"the copied text does not end with the marker typed last: {copied!r}")
