@@ -181,6 +181,7 @@ def test_shake_goes_round_a_square_seven_times_and_stays_responsive(session):
     check_equal(session.moves.positions(frame, since), square * 7, "positions of the frame during the shake")
     # The handler ends 40 ms after the last move with the note and the focus back in the input
     # box; a read made before that could lose the focus to it, so read until the note is there.
+    session.wait_until_still()
     wait_for(lambda: session.read_box(HISTORY_BOX) == SHAKE_NOTE, "the shake note as the whole history")
     check_equal(session.frame_rect(), (x, y, width, height), "frame after the shake")
     check_equal(session.read_box(INPUT_BOX), "typed while shaking", "input box")

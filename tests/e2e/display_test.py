@@ -65,6 +65,8 @@ def test_window_manager_killed_during_a_shake(session):
     session.openbox.wait()
     # openbox gone, the window is a child of the root again, at the place of its client area.
     wait_for(lambda: session.frame_window() == session.window, "the window to lose its frame")
+    wait_for(lambda: session.x.translate(session.window) == client_home, "the window back home")
+    session.wait_until_still()
     wait_for(lambda: session.read_box(HISTORY_BOX) == SHAKE_NOTE, "the shake to end with its note")
     check(session.running(), "the program is still running")
     # Moves before openbox died were its frame's, those after the window's own; together they
@@ -80,6 +82,8 @@ def test_window_manager_killed_during_a_shake(session):
 def test_window_manager_replaced_during_a_shake(session):
     frame, since = start_shake(session)
     session.start_window_manager(replace=True)
+    wait_for(lambda: session.frame_rect() == HOME, "the window back home")
+    session.wait_until_still()
     wait_for(lambda: session.read_box(HISTORY_BOX) == SHAKE_NOTE, "the shake to end with its note")
     check(session.running(), "the program is still running")
     wait_for(lambda: session.frame_rect() == HOME, f"the window at home {HOME} (now {session.frame_rect()})")
@@ -133,6 +137,7 @@ def test_without_a_window_manager(session):
     session.click(SHAKE_BUTTON)
     session.moves.wait(lambda: len(session.moves.positions(session.window, since)) >= 28, 30)
     check_equal(session.moves.positions(session.window, since), square_from(x, y) * 7, "places of the shake")
+    session.wait_until_still()
     wait_for(lambda: session.read_box(HISTORY_BOX) == SHAKE_NOTE, "the shake note")
     check_equal(session.frame_rect(), HOME, "the window after the shake")
     session.click(INPUT_BOX)

@@ -598,6 +598,12 @@ class Session:
         if self.wine and settle:
             time.sleep(WINE_CLIPBOARD_SETTLE)
 
+    def wait_until_still(self, seconds=1.0):
+        """Waits until no window has moved for this long. A shake appends its note right after
+        its last move: reading the history box before then would type the read's marker into a
+        box that the program is about to change."""
+        wait_for(lambda: self.moves.still_for() > seconds, f"no window to move for {seconds} s")
+
     def copied(self, *keys, what="the copied text"):
         """Presses keys that copy (key() names) and returns the text they put on the clipboard."""
         sentinel = f"(nothing copied {time.monotonic()})"

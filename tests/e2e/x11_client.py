@@ -309,6 +309,12 @@ class MoveRecorder:
                 result.append(point)
         return result
 
+    def still_for(self):
+        """Seconds since the last move of any window was recorded."""
+        with self._lock:
+            last = self._moves[-1][0] if self._moves else 0.0
+        return time.monotonic() - last
+
     def wait(self, predicate, timeout):
         """Waits until predicate() holds, re-checking after every recorded move."""
         deadline = time.monotonic() + timeout
