@@ -165,6 +165,57 @@ TEST(EscKey, WithEscClosesOffEscReachesTheControl)
         (std::vector<Arguments> { { 27, 0 } }));
 }
 
+TEST(AltF4Key, ClosesTheWindowFromAnyControlAsTheCloseBoxDoes)
+{
+    const struct
+    {
+        const char* name;
+        std::size_t focus;
+        Qt::KeyboardModifiers modifiers;
+    } rows[] = {
+        { "Alt+F4 in the input box", support::kInputBoxUnit, Qt::AltModifier },
+        { "Alt+Shift+F4 in the history box", support::kHistoryBoxUnit,
+            Qt::AltModifier | Qt::ShiftModifier },
+        { "Alt+F4 on a button", support::kSendButtonUnit, Qt::AltModifier },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(ShowWithFocusIn(ChatShapedWindow(), row.focus));
+        const platform::NativeHandle window = UnitNative(support::kWindowUnit);
+        QTest::keyClick(UnitWidget(row.focus), Qt::Key_F4, row.modifiers);
+        EXPECT_EQ(CallsOf(support::kWindowUnit, EventNumber::closeQueryFirst).size(), 1u);
+        EXPECT_FALSE(platform::IsWindow(window));
+    }
+}
+
+TEST(AltF4Key, WithoutAltOrWithCtrlOrConsumedF4IsAnOrdinaryKey)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowWithFocusIn(ChatShapedWindow(), support::kInputBoxUnit));
+    const struct
+    {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        bool consumed;
+    } rows[] = {
+        { "F4", Qt::NoModifier, false },
+        { "Shift+F4", Qt::ShiftModifier, false },
+        { "Ctrl+Alt+F4", Qt::ControlModifier | Qt::AltModifier, false },
+        { "Alt+F4 that the key handler consumes", Qt::AltModifier, true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::HandlerLog().clear();
+        React(support::kInputBoxUnit, EventNumber::keyPressed, [&](const app::EventArguments&) {
+            return row.consumed ? app::HandlerResult { 0 } : app::HandlerResult {};
+        });
+        QTest::keyClick(UnitWidget(support::kInputBoxUnit), Qt::Key_F4, row.modifiers);
+        EXPECT_TRUE(platform::IsWindowVisible(UnitNative(support::kWindowUnit)));
+        EXPECT_TRUE(CallsOf(support::kWindowUnit, EventNumber::closeQueryFirst).empty());
+        EXPECT_TRUE(AnyKeyPressedWithCode(0x73)); // F4
+    }
+    React(support::kInputBoxUnit, EventNumber::keyPressed, nullptr);
+}
+
 class InputFocused : public testing::Test
 {
 protected:

@@ -143,6 +143,11 @@ def test_without_a_window_manager(session):
     session.click(INPUT_BOX)
     session.key("Escape")
     check_equal(session.wait_exit(), 0, "exit code after Esc")
+    # Alt+F4 closes it as well, with no window manager to take the key.
+    session.start()
+    session.click(INPUT_BOX)
+    session.key("alt+F4")
+    check_equal(session.wait_exit(), 0, "exit code after Alt+F4 without a window manager")
     # Destroying the window from outside ends the program as closing it does.
     session.start()
     session._xdotool("windowclose", str(session.window))

@@ -103,6 +103,17 @@ bool PreTranslateCharacters(QObject* receiver, QKeyEvent& event, NativeHandle ta
     return true;
 }
 
+// Alt+F4 asks the window to close, as its close box does, whichever of its controls has the
+// focus. A window manager usually takes the key before the window sees it, but not every desktop
+// binds it, there is no window manager at all on a bare X server, and one that is busy can let
+// the key through.
+bool IsCloseKey(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    return event.type() == QEvent::KeyPress && event.key() == Qt::Key_F4
+        && modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier);
+}
+
 bool PreTranslateKey(QObject* receiver, QKeyEvent& event, NativeHandle target)
 {
     Message message;
@@ -115,6 +126,10 @@ bool PreTranslateKey(QObject* receiver, QKeyEvent& event, NativeHandle target)
     // A handler may have destroyed the widget the key was meant for.
     if (!WidgetOf(target))
         return true;
+    if (IsCloseKey(event)) {
+        WidgetOf(target)->window()->close();
+        return true;
+    }
     if (event.type() == QEvent::KeyPress)
         return PreTranslateCharacters(receiver, event, target);
     return false;
