@@ -21,8 +21,8 @@
 //  [x] Message boxes over the toolkit's own: button sets, icons, default button, application-wide
 //      modality; Ctrl+C copies title and text.
 //  [x] GBK to and from UTF-16 with glibc's iconv (GB18030).
-//  [x] The skin: an application palette and style sheet, so it reaches every widget, message boxes
-//      and a replaced edit box included.
+//  [x] The skin: an application palette and a style over the desktop's, so it reaches every
+//      widget, message boxes and a replaced edit box included; off, the desktop's style is back.
 //  [x] Accessibility: the top-level window is a frame named by its title and the label a static
 //      text reading its caption; the edit boxes carry the names the frame gives them. Text the
 //      program adds to a box without the focus, and every new window title, is announced through

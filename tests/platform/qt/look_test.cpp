@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPalette>
+#include <QStyle>
 #include <QWidget>
 
 namespace {
@@ -74,6 +75,7 @@ protected:
     void SetUp() override
     {
         m_desktopPalette = QApplication::palette();
+        m_desktopStyle = QApplication::style();
         m_desktopFont = QApplication::font();
         m_window = platform::CreateTopLevelWindow({ .outer = { 0, 0, 375, 345 } });
         m_label
@@ -107,6 +109,7 @@ protected:
     }
 
     QPalette m_desktopPalette;
+    const QStyle* m_desktopStyle = nullptr;
     QFont m_desktopFont;
     platform::NativeHandle m_window {};
     platform::NativeHandle m_label {};
@@ -148,9 +151,10 @@ TEST_F(Look, TakingTheSkinOffGivesTheDesktopItsColoursBack)
 {
     platform::SetSkin(1);
     EXPECT_NE(QApplication::palette(), m_desktopPalette);
+    EXPECT_NE(QApplication::style(), m_desktopStyle);
     platform::SetSkin(0);
     EXPECT_EQ(QApplication::palette(), m_desktopPalette);
-    EXPECT_TRUE(qApp->styleSheet().isEmpty());
+    EXPECT_EQ(QApplication::style(), m_desktopStyle);
 }
 
 TEST_F(Look, ControlsKeepTheDefaultDialogFontUnderALargeDesktopFont)
