@@ -1,6 +1,7 @@
 // A plain Qt Widgets program with the chat window's seven controls at the same places, shown and
 // nothing else: the start-up benchmark's baseline. `--skin` applies the chat window's default skin
-// as an application-wide style sheet, to show what the style sheet alone costs.
+// as an application-wide style sheet, the way the program drew it before it had a style of its
+// own, to show what a style sheet alone costs.
 #include "plain_window.h"
 
 #include <cstring>

@@ -141,11 +141,11 @@ def add_start_arguments(parser, runs, artifacts):
 
 def contenders(program, plain):
     """The starts compared, by name: the program, the plain program, and the plain program with
-    the skin's style sheet."""
+    the skin as a style sheet (how the program drew it before it had a style of its own)."""
     return [
         ("program", [os.path.abspath(program)]),
         ("plain Qt", [os.path.abspath(plain)]),
-        ("plain Qt + skin", [os.path.abspath(plain), "--skin"]),
+        ("plain Qt + style sheet", [os.path.abspath(plain), "--skin"]),
     ]
 
 
