@@ -1,6 +1,6 @@
 // The quit request, kept by the platform layer rather than by a backend's own loop, so that no
 // nested pump or modal loop of a toolkit or system can swallow it. Each backend's PostQuitRequest
-// records it here and wakes its queue up.
+// records it here, and wakes its queue up where a waiting queue would not look again by itself.
 #include "platform/detail/quit_request.h"
 #include "platform/message_queue.h"
 
