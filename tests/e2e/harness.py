@@ -60,7 +60,10 @@ WINE_CLIENT_ORIGIN = (3, 22)
 # after a text to be pasted is set...
 WINE_CLIPBOARD_SETTLE = 0.5
 # ...and copies again what has not reached the clipboard after this long (copying the same
-# selection twice changes nothing in the program).
+# selection twice changes nothing in the program). On a loaded machine Wine's clipboard thread has
+# also been seen to sleep through the program's copies, every one of them put on the Windows
+# clipboard and none offered to X, until something happened on its own X connection: each new
+# attempt first gives the clipboard a new outside owner, which wakes it.
 WINE_COPY_RETRY = 2.0
 # Exit code of a test that does not apply to the build under test (ctest's SKIP_RETURN_CODE).
 SKIPPED_EXIT_CODE = 77
@@ -606,10 +609,12 @@ class Session:
 
     def copied(self, *keys, what="the copied text"):
         """Presses keys that copy (key() names) and returns the text they put on the clipboard."""
-        sentinel = f"(nothing copied {time.monotonic()})"
-        self.set_clipboard(sentinel, settle=False)
         deadline = time.monotonic() + DEFAULT_TIMEOUT
+        attempt = 0
         while True:
+            sentinel = f"(nothing copied {time.monotonic()})"
+            self.set_clipboard(sentinel, settle=attempt > 0)
+            attempt += 1
             self.key(*keys)
             attempt_end = min(deadline, time.monotonic() + WINE_COPY_RETRY) if self.wine else deadline
             try:
