@@ -590,6 +590,12 @@ class Session:
         """Puts text on the clipboard (owned by an xclip kept until the session ends or the
         clipboard changes hands) and waits until it can be read back, and under Wine until the
         program can paste it unless settle is False."""
+        self._offer(text)
+        wait_for(lambda: self.clipboard() == text, f"the clipboard to hold {text!r}")
+        if self.wine and settle:
+            time.sleep(WINE_CLIPBOARD_SETTLE)
+
+    def _offer(self, text):
         helper = _spawn(
             ["xclip", "-quiet", "-selection", "clipboard", "-i"], env=self.env(), stdin=subprocess.PIPE
         )
@@ -597,9 +603,6 @@ class Session:
         # Lone surrogates stand for bytes that are no UTF-8 (as clipboard() reads them back).
         helper.stdin.write(text.encode("utf-8", "surrogateescape"))
         helper.stdin.close()
-        wait_for(lambda: self.clipboard() == text, f"the clipboard to hold {text!r}")
-        if self.wine and settle:
-            time.sleep(WINE_CLIPBOARD_SETTLE)
 
     def wait_until_still(self, seconds=1.0):
         """Waits until no window has moved for this long. A shake appends its note right after
@@ -608,17 +611,38 @@ class Session:
         wait_for(lambda: self.moves.still_for() > seconds, f"no window to move for {seconds} s")
 
     def copied(self, *keys, what="the copied text"):
-        """Presses keys that copy (key() names) and returns the text they put on the clipboard."""
+        """Presses keys that copy (key() names) and returns the text they put on the clipboard.
+
+        Each attempt first puts a marker on the clipboard, so that an old text is never taken
+        for the copy. Under Wine a copy can reach the X clipboard seconds late, and then it
+        takes the clipboard from the next attempt's marker: once a marker has been seen, any
+        other text is the copy."""
         deadline = time.monotonic() + DEFAULT_TIMEOUT
-        attempt = 0
+        marker_prefix = "(nothing copied "
+        marker_seen = False
+
+        def copy_or_marker(marker):
+            text = self.clipboard()
+            if text == marker:
+                return True
+            if marker_seen and text and not text.startswith(marker_prefix):
+                return text
+            return None
+
         while True:
-            sentinel = f"(nothing copied {time.monotonic()})"
-            self.set_clipboard(sentinel, settle=attempt > 0)
-            attempt += 1
+            marker = f"{marker_prefix}{time.monotonic()})"
+            self._offer(marker)
+            result = wait_for(lambda: copy_or_marker(marker), f"the clipboard to hold {marker!r}",
+                              timeout=max(deadline - time.monotonic(), 0))
+            if result is not True:
+                return result
+            if self.wine and marker_seen:
+                time.sleep(WINE_CLIPBOARD_SETTLE)
+            marker_seen = True
             self.key(*keys)
             attempt_end = min(deadline, time.monotonic() + WINE_COPY_RETRY) if self.wine else deadline
             try:
-                return wait_for(lambda: (c := self.clipboard()) != sentinel and c, what,
+                return wait_for(lambda: (c := self.clipboard()) != marker and c, what,
                                 timeout=max(attempt_end - time.monotonic(), 0))
             except HarnessError:
                 if time.monotonic() >= deadline:
