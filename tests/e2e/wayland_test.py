@@ -169,6 +169,31 @@ class CompositorSession(Session):
         return self.window
 
 
+# A rectangle inside the history box, in client coordinates.
+HISTORY_AREA = (10, 10, 330, 205)
+
+
+def history_pixels(session, window):
+    return session.x.get_image_rgb(window, *HISTORY_AREA)
+
+
+def settled_history_pixels(session, window, unlike=None):
+    """The history box's pixels once they differ from unlike and two looks a moment apart
+    agree."""
+    previous = None
+
+    def settled():
+        nonlocal previous
+        current = history_pixels(session, window)
+        if current == previous and current != unlike:
+            return current
+        previous = current
+        time.sleep(0.3)
+        return None
+
+    return wait_for(settled, "the history box to be drawn")
+
+
 def check_send_shake_and_box(session, centred, compositor_returns_the_keyboard_at_once):
     """Send, shake (its note, and that the window moved round its square where the compositor
     lets X11 windows move), the empty-send message box and Esc after it closes: right after it
@@ -178,12 +203,14 @@ def check_send_shake_and_box(session, centred, compositor_returns_the_keyboard_a
         wait_for(lambda: session.frame_rect()[:2] == CENTRED, f"the window centred at {CENTRED} (now {session.frame_rect()})")
     wait_for(lambda: session.active_window() in (window, None, 0), "the window to be active")
     session.click(INPUT_BOX)
+    history_empty = settled_history_pixels(session, window)
     session.type_text("hi")
     session.key("Return")
     session.wait_title(SENT_TITLE)
 
     frame = session.frame_window()
     home = session.x.translate(frame)
+    history_before = settled_history_pixels(session, window, unlike=history_empty)
     since = time.monotonic()
     session.click(SHAKE_BUTTON)
     if centred:
@@ -193,7 +220,11 @@ def check_send_shake_and_box(session, centred, compositor_returns_the_keyboard_a
         places = session.moves.positions(frame, since)
         check(all(place in square for place in places) and len(set(places)) == 4,
               f"the shake went round the square from {home}: {places}")
-    wait_for(lambda: session.read_box(HISTORY_BOX).endswith(SHAKE_NOTE), "the shake's note")
+    # The note is drawn once the shake has ended and given the input box the focus; reading the
+    # box earlier would type the read's marker into a box whose focus is about to move, and
+    # weston, which ignores the moves, gives no other sign of the end.
+    wait_for(lambda: history_pixels(session, window) != history_before, "the history box drawn anew")
+    check(session.read_box(HISTORY_BOX).endswith(SHAKE_NOTE), "the shake's note ends the history")
 
     session.click(INPUT_BOX)
     session.key("Return")  # empty: the message box
