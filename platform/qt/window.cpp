@@ -81,8 +81,8 @@ NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
 {
     detail::WatchForExternalDestruction();
     detail::SayWhenNoChineseFontIsInstalled();
-    auto* window = new detail::TopLevelWindow(creation.outer, creation.style);
-    window->setWindowTitle(detail::FromGbk(creation.title));
+    auto* window
+        = new detail::TopLevelWindow(detail::FromGbk(creation.title), creation.outer, creation.style);
     return detail::Register(window, detail::WidgetRole::topLevel);
 }
 

@@ -24,7 +24,7 @@ constexpr int kFrameWatchIntervalMilliseconds = 20;
 constexpr int kFrameWatchTicks = 150;
 } // namespace
 
-TopLevelWindow::TopLevelWindow(const Rect& outer, const WindowStyle& style)
+TopLevelWindow::TopLevelWindow(const QString& title, const Rect& outer, const WindowStyle& style)
     : QWidget(nullptr, FlagsFor(style))
     , m_style(style)
     , m_framePosition(outer.left, outer.top)
@@ -41,6 +41,9 @@ TopLevelWindow::TopLevelWindow(const Rect& outer, const WindowStyle& style)
     // below changes nothing the window system would report: a report before the window is shown
     // would have the toolkit ask the window system for the frame in round trips.
     setGeometry(QRect(m_framePosition, m_outerSize));
+    // Given before the native window is made, the title is sent with the window's other
+    // properties; given afterwards, it would cost one more change of them.
+    setWindowTitle(title);
     create();
     ApplyGeometry();
 }

@@ -29,7 +29,7 @@ namespace platform::detail {
 class TopLevelWindow : public QWidget
 {
 public:
-    TopLevelWindow(const Rect& outer, const WindowStyle& style);
+    TopLevelWindow(const QString& title, const Rect& outer, const WindowStyle& style);
 
     void SetOuterRect(const Rect& outer);
     Rect OuterRect() const;
