@@ -1,11 +1,14 @@
 // GB18030 conversion with glibc's iconv. GB18030 is a superset of GBK in which every GBK text
 // keeps its bytes and every other character still has a form, so nothing typed is ever lost.
+//
+// iconv converts between GB18030 and code points (glibc's wchar_t), which takes one step of its
+// own and no module besides GB18030's; the UTF-16 side is written here. Conversion goes a chunk
+// at a time, so a long text needs no second copy of itself on the way.
 #include "platform/gbk.h"
 
 #include "platform/gb18030_table.h"
 
-#include <algorithm>
-#include <bit>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -14,77 +17,116 @@ namespace platform {
 
 namespace {
 
-// UTF-16 is handed to iconv as the bytes it has in memory.
-static_assert(std::endian::native == std::endian::little);
-constexpr const char* kUtf16 = "UTF-16LE";
-constexpr std::size_t kUtf16Unit = sizeof(char16_t);
+static_assert(sizeof(wchar_t) == sizeof(char32_t), "glibc's wchar_t holds one code point");
+constexpr const char* kCodePoints = "WCHAR_T";
+constexpr const char* kGb18030 = "GB18030";
+constexpr std::size_t kChunk = 1024;
+// GB18030 takes at most four bytes for a code point.
+constexpr std::size_t kMaxGb18030Length = 4;
 
-// Writes what iconv could not: returns how many input bytes it took, or 0 to leave the input to
-// the replacement.
-using Fallback = std::size_t (*)(std::string_view rest, std::string& output);
+constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// Converts with one descriptor per call. A sequence iconv cannot convert that the fallback does
-// not take is replaced, and one input unit of `unitSize` bytes skipped, so conversion always
-// finishes.
-void Convert(const char* to, const char* from, std::string_view input, std::size_t unitSize,
-    std::string_view replacement, Fallback fallback, std::string& output)
+class Converter
 {
-    if (input.empty())
-        return;
-    iconv_t descriptor = iconv_open(to, from);
-    if (descriptor == reinterpret_cast<iconv_t>(-1)) {
-        output.append(input);
+public:
+    Converter(const char* to, const char* from)
+        : m_descriptor(iconv_open(to, from))
+    {
+    }
+    ~Converter()
+    {
+        if (IsOpen())
+            iconv_close(m_descriptor);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Without the GB18030 module iconv cannot open; ASCII then still passes.
+    bool IsOpen() const { return m_descriptor != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts what it can of `in`, advancing it, into `out`; returns false at a sequence it
+    // cannot convert (or a truncated one at the end), where `in` then stands.
+    bool Convert(std::string_view& in, char*& out, std::size_t& outLeft)
+    {
+        char* input = const_cast<char*>(in.data());
+        std::size_t inputLeft = in.size();
+        const std::size_t result = iconv(m_descriptor, &input, &inputLeft, &out, &outLeft);
+        const bool stopped = result == static_cast<std::size_t>(-1) && errno != E2BIG;
+        in = std::string_view(input, inputLeft);
+        if (stopped)
+            iconv(m_descriptor, nullptr, nullptr, nullptr, nullptr);
+        return !stopped;
+    }
+
+private:
+    iconv_t m_descriptor;
+};
+
+void AppendUtf16(char32_t codePoint, std::u16string& output)
+{
+    if (codePoint < 0x10000) {
+        output.push_back(static_cast<char16_t>(codePoint));
         return;
     }
-    std::size_t written = output.size();
-    output.resize(written + input.size() * 2 + 16);
-    char* in = const_cast<char*>(input.data());
-    std::size_t inLeft = input.size();
-    while (inLeft > 0) {
-        char* out = output.data() + written;
-        std::size_t outLeft = output.size() - written;
-        const std::size_t result = iconv(descriptor, &in, &inLeft, &out, &outLeft);
-        written = output.size() - outLeft;
-        if (result != static_cast<std::size_t>(-1))
-            break;
-        if (errno == E2BIG) {
-            output.resize(output.size() * 2);
+    codePoint -= 0x10000;
+    output.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
+    output.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+}
+
+// Appends a GB18030 text as UTF-16. A sequence iconv cannot read becomes U+FFFD and one byte of
+// it is skipped, so conversion always finishes.
+void AppendFromGb18030(Converter& converter, std::string_view input, std::u16string& output)
+{
+    std::array<char32_t, kChunk> chunk;
+    while (!input.empty()) {
+        if (!converter.IsOpen()) {
+            const auto byte = static_cast<unsigned char>(input.front());
+            output.push_back(byte < 0x80 ? byte : u'\uFFFD');
+            input.remove_prefix(1);
             continue;
         }
-        // EILSEQ or EINVAL: a sequence iconv cannot convert, or a truncated one.
-        output.resize(written);
-        std::size_t taken = fallback ? fallback(std::string_view(in, inLeft), output) : 0;
-        if (taken == 0) {
-            output.append(replacement);
-            taken = std::min(unitSize, inLeft);
+        char* out = reinterpret_cast<char*>(chunk.data());
+        std::size_t outLeft = sizeof(chunk);
+        const bool whole = converter.Convert(input, out, outLeft);
+        const std::size_t count = (sizeof(chunk) - outLeft) / sizeof(char32_t);
+        for (std::size_t i = 0; i < count; ++i)
+            AppendUtf16(chunk[i], output);
+        if (!whole) {
+            output.push_back(u'\uFFFD');
+            input.remove_prefix(1);
         }
-        in += taken;
-        inLeft -= taken;
-        written = output.size();
-        output.resize(written + inLeft * 2 + 16);
-        iconv(descriptor, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv_close(descriptor);
-    output.resize(written);
 }
 
-void AppendUtf16(char16_t unit, std::string& output)
+// Appends code points as GB18030. Private-use characters iconv has no code for take the codes
+// of the table; anything else it cannot write becomes "?".
+void AppendToGb18030(Converter& converter, std::u32string_view codePoints, std::string& output)
 {
-    output.push_back(static_cast<char>(unit & 0xFF));
-    output.push_back(static_cast<char>(unit >> 8));
-}
-
-std::size_t PrivateUseToGbk(std::string_view rest, std::string& output)
-{
-    if (rest.size() < kUtf16Unit)
-        return 0;
-    const auto byte = [&](std::size_t index) { return static_cast<unsigned char>(rest[index]); };
-    const gb18030::PrivateUseCode* code
-        = gb18030::FindPrivateUseByCodePoint(static_cast<char32_t>(byte(0) | byte(1) << 8));
-    if (!code)
-        return 0;
-    output.append(reinterpret_cast<const char*>(code->bytes), 4);
-    return kUtf16Unit;
+    std::array<char, kChunk * kMaxGb18030Length> buffer;
+    std::string_view input(
+        reinterpret_cast<const char*>(codePoints.data()), codePoints.size() * sizeof(char32_t));
+    char32_t codePoint = 0;
+    while (!input.empty()) {
+        if (!converter.IsOpen()) {
+            std::memcpy(&codePoint, input.data(), sizeof codePoint);
+            output.push_back(codePoint < 0x80 ? static_cast<char>(codePoint) : '?');
+            input.remove_prefix(sizeof codePoint);
+            continue;
+        }
+        char* out = buffer.data();
+        std::size_t outLeft = buffer.size();
+        const bool whole = converter.Convert(input, out, outLeft);
+        output.append(buffer.data(), buffer.size() - outLeft);
+        if (whole)
+            continue;
+        std::memcpy(&codePoint, input.data(), sizeof codePoint);
+        if (const gb18030::PrivateUseCode* code = gb18030::FindPrivateUseByCodePoint(codePoint))
+            output.append(reinterpret_cast<const char*>(code->bytes), 4);
+        else
+            output.push_back('?');
+        input.remove_prefix(sizeof codePoint);
+    }
 }
 
 // The length of the GB18030 sequence that starts at `at`, as its first two bytes tell: four when
@@ -98,22 +140,17 @@ std::size_t SequenceLength(std::string_view gbk, std::size_t at)
     return second >= 0x30 && second <= 0x39 ? 4 : 2;
 }
 
-std::u16string FromBytes(const std::string& bytes)
-{
-    std::u16string text(bytes.size() / kUtf16Unit, u'\0');
-    std::memcpy(text.data(), bytes.data(), text.size() * kUtf16Unit);
-    return text;
-}
-
 } // namespace
 
 std::u16string GbkToUtf16(std::string_view gbk)
 {
-    // The replacement character U+FFFD, as UTF-16LE bytes.
-    constexpr std::string_view kReplacement = "\xfd\xff";
+    std::u16string output;
+    if (gbk.empty())
+        return output;
+    output.reserve(gbk.size());
+    Converter converter(kCodePoints, kGb18030);
     // Some of the private-use codes are codes that iconv reads as another character, so they
     // are taken out before iconv sees them.
-    std::string bytes;
     std::size_t pieceStart = 0;
     std::size_t at = 0;
     while (at < gbk.size()) {
@@ -125,23 +162,37 @@ std::u16string GbkToUtf16(std::string_view gbk)
             at += length;
             continue;
         }
-        Convert(kUtf16, "GB18030", gbk.substr(pieceStart, at - pieceStart), 1, kReplacement,
-            nullptr, bytes);
-        AppendUtf16(static_cast<char16_t>(code->codePoint), bytes);
+        AppendFromGb18030(converter, gbk.substr(pieceStart, at - pieceStart), output);
+        AppendUtf16(code->codePoint, output);
         at += 4;
         pieceStart = at;
     }
-    Convert(kUtf16, "GB18030", gbk.substr(std::min(pieceStart, gbk.size())), 1, kReplacement,
-        nullptr, bytes);
-    return FromBytes(bytes);
+    if (pieceStart < gbk.size())
+        AppendFromGb18030(converter, gbk.substr(pieceStart), output);
+    return output;
 }
 
 std::string Utf16ToGbk(std::u16string_view text)
 {
     std::string output;
-    const std::string_view bytes(
-        reinterpret_cast<const char*>(text.data()), text.size() * kUtf16Unit);
-    Convert("GB18030", kUtf16, bytes, kUtf16Unit, "?", &PrivateUseToGbk, output);
+    if (text.empty())
+        return output;
+    output.reserve(text.size() * 2);
+    Converter converter(kGb18030, kCodePoints);
+    std::array<char32_t, kChunk> chunk;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t count = 0;
+        while (count < chunk.size() && at < text.size()) {
+            char32_t unit = text[at++];
+            if (IsHighSurrogate(unit) && at < text.size() && IsLowSurrogate(text[at]))
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (text[at++] - 0xDC00);
+            else if (IsHighSurrogate(unit) || IsLowSurrogate(unit))
+                unit = U'?';
+            chunk[count++] = unit;
+        }
+        AppendToGb18030(converter, std::u32string_view(chunk.data(), count), output);
+    }
     return output;
 }
 

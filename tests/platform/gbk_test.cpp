@@ -195,6 +195,24 @@ TEST(Gbk, UnpairedSurrogatesBecomeQuestionMarksAndTheRestIsKept)
         EXPECT_EQ(platform::Utf16ToGbk(bad.input), bad.expected) << bad.name;
 }
 
+TEST(Gbk, LongTextsKeepTheirPairsAndReplacementsWhereverTheyFall)
+{
+    // Long texts are converted a piece at a time; a character of four bytes or two code units,
+    // and a bad byte, must come out whole wherever a piece ends. The lengths of the repeated
+    // parts shift them across every offset.
+    std::u16string text;
+    std::string gbk;
+    std::u16string expected;
+    for (int i = 0; i < 3000; ++i) {
+        text += u"禾😀a";
+        gbk += "\xba\xcc\x94\x39\xfc\x36\x80" + std::string(static_cast<std::size_t>(i % 3), 'a');
+        expected += u"禾😀\uFFFD" + std::u16string(static_cast<std::size_t>(i % 3), u'a');
+    }
+    EXPECT_EQ(platform::GbkToUtf16(platform::Utf16ToGbk(text)), text);
+    EXPECT_EQ(platform::GbkToUtf16(gbk), expected);
+    EXPECT_EQ(platform::Utf16ToGbk(text + u"\xD83D"), platform::Utf16ToGbk(text) + "?");
+}
+
 TEST(Gbk, EmptyTextsStayEmpty)
 {
     EXPECT_EQ(platform::GbkToUtf16(""), u"");
