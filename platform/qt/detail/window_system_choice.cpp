@@ -40,13 +40,23 @@ std::string NoDisplayLine()
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool hasDisplay = display && *display;
     const bool hasWayland = wayland && *wayland;
+    // Built by appending: GCC 12 takes a literal added to a temporary string for an overlapping
+    // copy at -O3 and warns.
     std::string line = "hehe-chat: cannot open the display";
-    line += hasDisplay ? " " + Quoted(display) : std::string(": DISPLAY is not set");
-    if (hasWayland) {
-        line += hasDisplay ? " nor the Wayland display " + Quoted(wayland)
-                           : " and the Wayland display " + Quoted(wayland) + " cannot be reached";
+    if (hasDisplay) {
+        line += ' ';
+        line += Quoted(display);
+    } else {
+        line += ": DISPLAY is not set";
     }
-    return line + "\n";
+    if (hasWayland) {
+        line += hasDisplay ? " nor the Wayland display " : " and the Wayland display ";
+        line += Quoted(wayland);
+        if (!hasDisplay)
+            line += " cannot be reached";
+    }
+    line += '\n';
+    return line;
 }
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
