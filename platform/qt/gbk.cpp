@@ -78,14 +78,13 @@ void AppendUtf16(char32_t codePoint, std::u16string& output)
 // it is skipped, so conversion always finishes.
 void AppendFromGb18030(Converter& converter, std::string_view input, std::u16string& output)
 {
+    if (!converter.IsOpen()) {
+        for (const char byte : input)
+            output.push_back(static_cast<unsigned char>(byte) < 0x80 ? byte : u'\uFFFD');
+        return;
+    }
     std::array<char32_t, kChunk> chunk;
     while (!input.empty()) {
-        if (!converter.IsOpen()) {
-            const auto byte = static_cast<unsigned char>(input.front());
-            output.push_back(byte < 0x80 ? byte : u'\uFFFD');
-            input.remove_prefix(1);
-            continue;
-        }
         char* out = reinterpret_cast<char*>(chunk.data());
         std::size_t outLeft = sizeof(chunk);
         const bool whole = converter.Convert(input, out, outLeft);
@@ -103,23 +102,22 @@ void AppendFromGb18030(Converter& converter, std::string_view input, std::u16str
 // of the table; anything else it cannot write becomes "?".
 void AppendToGb18030(Converter& converter, std::u32string_view codePoints, std::string& output)
 {
+    if (!converter.IsOpen()) {
+        for (const char32_t codePoint : codePoints)
+            output.push_back(codePoint < 0x80 ? static_cast<char>(codePoint) : '?');
+        return;
+    }
     std::array<char, kChunk * kMaxGb18030Length> buffer;
     std::string_view input(
         reinterpret_cast<const char*>(codePoints.data()), codePoints.size() * sizeof(char32_t));
-    char32_t codePoint = 0;
     while (!input.empty()) {
-        if (!converter.IsOpen()) {
-            std::memcpy(&codePoint, input.data(), sizeof codePoint);
-            output.push_back(codePoint < 0x80 ? static_cast<char>(codePoint) : '?');
-            input.remove_prefix(sizeof codePoint);
-            continue;
-        }
         char* out = buffer.data();
         std::size_t outLeft = buffer.size();
         const bool whole = converter.Convert(input, out, outLeft);
         output.append(buffer.data(), buffer.size() - outLeft);
         if (whole)
             continue;
+        char32_t codePoint = 0;
         std::memcpy(&codePoint, input.data(), sizeof codePoint);
         if (const gb18030::PrivateUseCode* code = gb18030::FindPrivateUseByCodePoint(codePoint))
             output.append(reinterpret_cast<const char*>(code->bytes), 4);
