@@ -23,6 +23,8 @@ except ImportError:
     raise
 
 from harness import (
+    DEFAULT_TIMEOUT,
+    HISTORY_BOX,
     INPUT_BOX,
     SEND_BUTTON,
     WINDOW_TITLE,
@@ -46,6 +48,8 @@ OK_BUTTON = "确定"
 MESSAGE_BOX_NODES = {("label", EMPTY_INPUT_MESSAGE), ("push button", OK_BUTTON)}
 # The toolkit catalogue's own words, "撤消" for undo among them.
 CONTEXT_MENU_WORDS = ("撤消", "重做", "剪切", "复制", "粘贴", "删除", "全选")
+# How long a context menu may take to be announced before it is opened again.
+MENU_ANNOUNCEMENT_WAIT = 3.0
 
 # Every named node of the chat window as (role, name), the frame itself included.
 EXPECTED_NODES = {
@@ -314,15 +318,26 @@ def test_the_edit_boxes_context_menu_is_chinese(session):
     chat_frame(session)
     popups = ShownPopups()
     try:
-        session.click(INPUT_BOX, button=3)
-
         def menu_items():
             menu = popups.latest()
             if menu is None:
                 return None
             return [node.get_name() for _, node in walk(menu) if node.get_role_name() == "menu item"]
 
-        items = wait_for(lambda: safely(menu_items), "the context menu on the accessibility bus")
+        # The program learns of the new listener through the registry a moment later; a menu
+        # shown before then is announced to nobody. A click beside the menu closes it unseen (and
+        # only gives the history box the focus when there is none), and the menu is opened again.
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while True:
+            session.click(INPUT_BOX, button=3)
+            try:
+                items = wait_for(lambda: safely(menu_items), "the context menu on the accessibility bus",
+                                 timeout=min(MENU_ANNOUNCEMENT_WAIT, max(deadline - time.monotonic(), 0)))
+                break
+            except HarnessError:
+                if time.monotonic() >= deadline:
+                    raise
+                session.click(HISTORY_BOX)
     finally:
         popups.close()
     session.screenshot("context-menu")
