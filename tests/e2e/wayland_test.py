@@ -32,6 +32,9 @@ from harness import (
 SCREEN = (1024, 768)
 WINDOW_OUTER_SIZE = (375, 345)
 CENTRED = ((SCREEN[0] - WINDOW_OUTER_SIZE[0]) // 2, (SCREEN[1] - WINDOW_OUTER_SIZE[1]) // 2)
+# The bottom right corner of the lowest and rightmost control (the input box's group box), in
+# client coordinates: a client area this large holds every control whole.
+CONTROLS_EXTENT = (360, 312)
 SENT_TITLE = "发送成功！"
 MESSAGE_BOX_TITLE = "信息："
 
@@ -200,7 +203,7 @@ def check_send_shake_and_box(session, centred, compositor_returns_the_keyboard_a
     where the compositor gives the keyboard back to the chat window at once, else once it has."""
     window = session.start_program()
     if centred:
-        wait_for(lambda: session.frame_rect()[:2] == CENTRED, f"the window centred at {CENTRED} (now {session.frame_rect()})")
+        wait_for(lambda: is_centred(session.frame_rect()), f"the window centred (now {session.frame_rect()})")
     wait_for(lambda: session.active_window() in (window, None, 0), "the window to be active")
     session.click(INPUT_BOX)
     history_empty = settled_history_pixels(session, window)
@@ -242,6 +245,50 @@ def check_send_shake_and_box(session, centred, compositor_returns_the_keyboard_a
     check_equal(session.wait_exit(), 0, "exit code after Esc right after the message box")
 
 
+def is_centred(frame):
+    """Whether an outer frame (x, y, width, height) lies in the middle of the screen, to the
+    pixel that halving an odd difference leaves over. At the designed outer size, that is
+    CENTRED exactly."""
+    x, y, width, height = frame
+    return all(abs(place - (screen - size) // 2) <= 1
+               for place, screen, size in ((x, SCREEN[0], width), (y, SCREEN[1], height)))
+
+
+def check_controls_whole_and_centred(session):
+    """Under a frame whose title bar is taller than the one the layout was made for, the window
+    grows until its client area holds every control, and is centred with its new size."""
+    window = session.start_program()
+
+    def settled():
+        _, _, width, height, _ = session.x.get_geometry(window)
+        frame = session.frame_rect()
+        whole = width >= CONTROLS_EXTENT[0] and height >= CONTROLS_EXTENT[1]
+        return frame if whole and is_centred(frame) else None
+
+    frame = wait_for(settled, f"every control whole and the window centred (client "
+                     f"{session.x.get_geometry(window)[2:4]}, frame {session.frame_rect()})")
+    left, right, top, bottom = session.frame_extents()
+    check(top + bottom + CONTROLS_EXTENT[1] > WINDOW_OUTER_SIZE[1],
+          f"the frame ({left}, {right}, {top}, {bottom}) would have cut the controls off at the designed size")
+    _, _, width, height, _ = session.x.get_geometry(window)
+    # Grown by no more than the frame takes beyond the designed size.
+    check_equal((width, height), (max(WINDOW_OUTER_SIZE[0] - left - right, CONTROLS_EXTENT[0]),
+                                  max(WINDOW_OUTER_SIZE[1] - top - bottom, CONTROLS_EXTENT[1])),
+                "the client area")
+    check_equal(frame[2:], (width + left + right, height + top + bottom), "the outer size")
+    print(f"frame extents {(left, right, top, bottom)}, client {(width, height)}, frame {frame}", flush=True)
+    # Still so a moment later: nothing undoes the growth once the frame has settled.
+    time.sleep(1)
+    check(is_centred(session.frame_rect()) and session.x.get_geometry(window)[2:4] == (width, height),
+          f"the window stays as it grew: {session.frame_rect()}")
+    # A shake takes the grown window round its square and leaves it in place.
+    since = time.monotonic()
+    session.click(SHAKE_BUTTON)
+    frame_window = session.frame_window()
+    session.moves.wait(lambda: len(session.moves.positions(frame_window, since)) >= 28, 30)
+    wait_for(lambda: session.frame_rect() == frame, f"the window back at {frame} after the shake")
+
+
 def check_on_xwayland(session, start, centred, compositor_returns_the_keyboard_at_once):
     with CompositorSession(session) as compositor:
         start(compositor)
@@ -259,6 +306,14 @@ def test_weston_with_xwayland_runs_the_program_on_x11(session):
 def test_mutter_with_xwayland_centres_the_window_and_shakes_it(session):
     check_on_xwayland(session, CompositorSession.start_mutter, centred=True,
                       compositor_returns_the_keyboard_at_once=True)
+
+
+@starts_itself
+def test_mutter_grows_the_window_until_its_title_bar_leaves_every_control_whole(session):
+    with CompositorSession(session) as compositor:
+        compositor.start_mutter()
+        check_controls_whole_and_centred(compositor)
+        compositor.finish()
 
 
 @starts_itself

@@ -106,6 +106,7 @@ void TopLevelWindow::ApplyGeometry()
     const bool managerChanged
         = isVisible() && margins != m_appliedMargins && FollowFrameChange(margins);
     m_appliedMargins = margins;
+    GrowToHoldControls(margins);
     const QSize client(m_outerSize.width() - m_appliedMargins.left() - m_appliedMargins.right(),
         m_outerSize.height() - m_appliedMargins.top() - m_appliedMargins.bottom());
     setFixedSize(client.expandedTo(QSize(1, 1)));
@@ -154,6 +155,34 @@ void TopLevelWindow::ApplyGeometry()
     // a moment ago, which the list of recent requests tells apart from a move of the user.
     const TemporaryChange applying(m_applying, true);
     move(m_framePosition);
+}
+
+void TopLevelWindow::GrowToHoldControls(const QMargins& margins)
+{
+    // Without a frame the client area is the whole outer size, which the layout was made to fit.
+    if (margins.isNull())
+        return;
+    QRect controls;
+    for (const QObject* child : children()) {
+        const auto* widget = qobject_cast<const QWidget*>(child);
+        if (widget && !widget->isWindow() && !widget->isHidden()
+            && HandleOf(widget) != NativeHandle::none)
+            controls |= widget->geometry();
+    }
+    if (controls.isEmpty())
+        return;
+    const QSize client(m_outerSize.width() - margins.left() - margins.right(),
+        m_outerSize.height() - margins.top() - margins.bottom());
+    const QSize growth(std::max(0, controls.right() + 1 - client.width()),
+        std::max(0, controls.bottom() + 1 - client.height()));
+    if (growth.isNull())
+        return;
+    m_outerSize += growth;
+    // The centre stays where it was, so a window placed in the middle of the screen stays there.
+    const QPoint shift(growth.width() / 2, growth.height() / 2);
+    m_framePosition -= shift;
+    if (!m_firstShow)
+        m_shownPosition -= shift;
 }
 
 QPoint TopLevelWindow::IntendedClientPosition() const

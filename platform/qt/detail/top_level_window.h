@@ -23,6 +23,10 @@ namespace platform::detail {
 // goes away or a new one takes over, the window keeps its place rather than following where the
 // frame change left it.
 //
+// The outer size asked for holds the controls under a frame like the one the window was laid out
+// for. Under a taller title bar or wider borders the client area would cut the controls off, so
+// the window grows by the difference, about its centre, and the grown size is the size from then on.
+//
 // A Wayland client can neither learn nor choose where its window is. There the place asked for is
 // still the place reported, and the window's contents move by as much as the window was asked to
 // move since it was first shown, so that a shake is seen.
@@ -48,6 +52,7 @@ private:
     static Qt::WindowFlags FlagsFor(const WindowStyle& style);
     QMargins CurrentFrameMargins() const;
     void ApplyGeometry();
+    void GrowToHoldControls(const QMargins& margins);
     bool FollowFrameChange(const QMargins& margins);
     // Where the client area is when the frame is where the program last put it.
     QPoint IntendedClientPosition() const;
