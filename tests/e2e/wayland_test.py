@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-# End-to-end tests of the program in a Wayland session: under weston (headless, with Xwayland)
-# and under mutter (headless, with the Xwayland it starts itself) it runs on the compositor's X11
-# display, with WAYLAND_DISPLAY and DISPLAY both set and no QT_QPA_PLATFORM, as a desktop session
-# starts it; under weston without Xwayland it runs as a Wayland client and a shake moves the
-# window's contents; a WAYLAND_DISPLAY that names no socket gives the program's one line. Each
-# test starts one compositor; each test_<name> is one ctest test.
+# End-to-end tests of the program in a Wayland session: under weston (headless, with Xwayland),
+# mutter and KDE's kwin_wayland (headless, with the Xwayland each starts itself) it runs on the
+# compositor's X11 display, with WAYLAND_DISPLAY and DISPLAY both set and no QT_QPA_PLATFORM, as a
+# desktop session starts it; under mutter's and kwin's taller title bars the window grows until
+# every control is whole; under weston without Xwayland it runs as a Wayland client and a shake
+# moves the window's contents; a WAYLAND_DISPLAY that names no socket gives the program's one
+# line. Each test starts one compositor; each test_<name> is one ctest test.
 
 import glob
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -119,6 +121,44 @@ class CompositorSession(Session):
         display = found[0]
         self.authority = found[1] if len(found) > 1 else (glob.glob(os.path.join(self.runtime_dir, ".mutter-Xwaylandauth.*")) or [None])[0]
         self._connect_x(display)
+
+    def start_kwin(self, scale=1):
+        """kwin_wayland (virtual output, rootless Xwayland) on a bus of its own, as mutter. The
+        installed binary carries a file capability that these containers refuse to run, so a
+        copy without it runs instead; kwin tells the child it runs the displays' names."""
+        self.wayland_display = "wayland-hehe-test"
+        bus = harness._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                             log=subprocess.PIPE, env=self.env())
+        self.keep_helper(bus)
+        address = bus.stdout.readline().decode().strip()
+        if not address:
+            raise HarnessError("the session bus for kwin did not start")
+        self.extra_env["DBUS_SESSION_BUS_ADDRESS"] = address
+        kwin = os.path.join(self.runtime_dir, "kwin_wayland")
+        shutil.copyfile(shutil.which("kwin_wayland") or "/usr/bin/kwin_wayland", kwin)
+        os.chmod(kwin, 0o755)
+        names = os.path.join(self.runtime_dir, "displays")
+        child = os.path.join(self.runtime_dir, "kwin-child.sh")
+        with open(child, "w", encoding="utf-8") as handle:
+            handle.write(f'#!/bin/sh\necho "$DISPLAY $XAUTHORITY" > {names}.part && mv {names}.part {names}\n'
+                         "exec setpriv --pdeathsig KILL -- sleep 3600\n")
+        os.chmod(child, 0o755)
+        self.compositor = self.spawn(
+            [kwin, "--virtual", "--xwayland", f"--socket={self.wayland_display}", f"--width={SCREEN[0]}",
+             f"--height={SCREEN[1]}", f"--scale={scale}", "--no-lockscreen", "--no-global-shortcuts",
+             "--no-kactivities", child],
+            "kwin.log")
+        found = wait_for(lambda: self._displays_file(names, "kwin"), "kwin's X11 display", timeout=60)
+        self.authority = found[1] if len(found) > 1 else None
+        self._connect_x(found[0])
+
+    def _displays_file(self, names, what):
+        if self.compositor.poll() is not None:
+            raise HarnessError(f"{what} exited (see {what}.log)")
+        if not os.path.exists(names):
+            return None
+        with open(names, encoding="utf-8") as handle:
+            return handle.read().split()
 
     def _log_line(self, name, pattern):
         with open(os.path.join(self.artifacts, name), "rb") as handle:
@@ -276,7 +316,7 @@ def check_controls_whole_and_centred(session):
                                   max(WINDOW_OUTER_SIZE[1] - top - bottom, CONTROLS_EXTENT[1])),
                 "the client area")
     check_equal(frame[2:], (width + left + right, height + top + bottom), "the outer size")
-    print(f"frame extents {(left, right, top, bottom)}, client {(width, height)}, frame {frame}", flush=True)
+    print(f"frame extents {(left, right, top, bottom)}, client area {(width, height)}, outer frame {frame}", flush=True)
     # Still so a moment later: nothing undoes the growth once the frame has settled.
     time.sleep(1)
     check(is_centred(session.frame_rect()) and session.x.get_geometry(window)[2:4] == (width, height),
@@ -312,6 +352,14 @@ def test_mutter_with_xwayland_centres_the_window_and_shakes_it(session):
 def test_mutter_grows_the_window_until_its_title_bar_leaves_every_control_whole(session):
     with CompositorSession(session) as compositor:
         compositor.start_mutter()
+        check_controls_whole_and_centred(compositor)
+        compositor.finish()
+
+
+@starts_itself
+def test_kwin_grows_the_window_until_its_title_bar_leaves_every_control_whole(session):
+    with CompositorSession(session) as compositor:
+        compositor.start_kwin()
         check_controls_whole_and_centred(compositor)
         compositor.finish()
 
