@@ -237,6 +237,25 @@ def settled_history_pixels(session, window, unlike=None):
     return wait_for(settled, "the history box to be drawn")
 
 
+def quiet_history_pixels(session, window, unlike, quiet=0.5):
+    """The history box's pixels once they differ from unlike and have stayed the same, looked at
+    every tenth of a second, for quiet seconds: a shake of the contents moves them every 40 ms."""
+    since = [None, None]
+
+    def held():
+        current = history_pixels(session, window)
+        now = time.monotonic()
+        if current == unlike or current != since[0]:
+            since[:] = [current, now]
+            return None
+        if now - since[1] >= quiet:
+            return current
+        time.sleep(0.1)
+        return None
+
+    return wait_for(held, "the history box to be drawn anew and hold still")
+
+
 def check_send_shake_and_box(session, centred, compositor_returns_the_keyboard_at_once):
     """Send, shake (its note, and that the window moved round its square where the compositor
     lets X11 windows move), the empty-send message box and Esc after it closes: right after it
@@ -264,9 +283,10 @@ def check_send_shake_and_box(session, centred, compositor_returns_the_keyboard_a
         check(all(place in square for place in places) and len(set(places)) == 4,
               f"the shake went round the square from {home}: {places}")
     # The note is drawn once the shake has ended and given the input box the focus; reading the
-    # box earlier would type the read's marker into a box whose focus is about to move, and
-    # weston, which ignores the moves, gives no other sign of the end.
-    wait_for(lambda: history_pixels(session, window) != history_before, "the history box drawn anew")
+    # box earlier would type the read's marker into a box whose focus is about to move. Under
+    # weston, which ignores the moves, the contents shake instead, so the history box is read
+    # once it is drawn anew and has held still for longer than a step of the shake.
+    quiet_history_pixels(session, window, unlike=history_before)
     check(session.read_box(HISTORY_BOX).endswith(SHAKE_NOTE), "the shake's note ends the history")
 
     session.click(INPUT_BOX)
@@ -361,6 +381,62 @@ def test_kwin_grows_the_window_until_its_title_bar_leaves_every_control_whole(se
     with CompositorSession(session) as compositor:
         compositor.start_kwin()
         check_controls_whole_and_centred(compositor)
+        compositor.finish()
+
+
+def watch_contents_during_a_shake(session, frame):
+    """Clicks Shake and follows the history box's place in the window until the shake's note
+    ends the history; returns its place before, every place seen and its place after."""
+    history = wait_for(lambda: a11y_module().safely(lambda: a11y_module().find_node(frame, "text", a11y_module().HISTORY_NAME)),
+                       "the history box")
+    Atspi = a11y_module().Atspi
+
+    def place():
+        extents = Atspi.Component.get_extents(history, Atspi.CoordType.WINDOW)
+        return (extents.x, extents.y)
+
+    home = place()
+    session.click(SHAKE_BUTTON)
+    places = {home}
+    deadline = time.monotonic() + 20
+    while not (text := a11y_module().safely(lambda: a11y_module().whole_text(history)) or "").endswith(SHAKE_NOTE):
+        check(time.monotonic() < deadline, f"the shake's note never came: {text!r}")
+        places.add(a11y_module().safely(place) or home)
+    return home, places, place()
+
+
+def a11y_module():
+    import accessibility_test
+
+    return accessibility_test
+
+
+@starts_itself
+def test_weston_with_xwayland_ignoring_moves_sees_the_contents_shake(session):
+    # weston's X11 window manager carries out none of the program's moves and reports none of
+    # them: the program finds its window where it was and moves the contents instead.
+    a11y = a11y_module()
+    with CompositorSession(session) as compositor:
+        compositor.start_weston()
+        a11y.start_private_bus(compositor)
+        window = compositor.start_program()
+        a11y.chat_frame(compositor)
+        wait_for(lambda: compositor.active_window() == window, "the window to be active")
+        # A first entry makes the history box multi-line, which replaces it.
+        compositor.click(INPUT_BOX)
+        compositor.type_text("hi")
+        compositor.key("Return")
+        frame = a11y.chat_frame(compositor, SENT_TITLE)
+        before = compositor.frame_rect()
+        home, places, after = watch_contents_during_a_shake(compositor, frame)
+        x, y = home
+        check({(x + 4, y), (x + 4, y + 4), (x, y + 4)} <= places,
+              f"the contents went round the square from {home}: {sorted(places)}")
+        check(places <= {(x, y), (x + 4, y), (x + 4, y + 4), (x, y + 4)},
+              f"the contents stayed on the square from {home}: {sorted(places)}")
+        check_equal(after, home, "the contents' place after the shake")
+        check_equal(compositor.frame_rect(), before, "the window's place, which weston keeps")
+        print(f"contents places from {home}: {sorted(places)}", flush=True)
         compositor.finish()
 
 
