@@ -3,6 +3,7 @@
 #include "platform/edit_control.h"
 
 #include "platform/win32/detail/registry.h"
+#include "platform/win32/detail/spoken_changes.h"
 #include "platform/win32/detail/wide_text.h"
 #include "platform/win32/detail/wrap_policy.h"
 
@@ -53,6 +54,10 @@ void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
     const HWND hwnd = detail::HwndOf(edit);
     ::SendMessageW(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     ::SendMessageW(hwnd, EM_EMPTYUNDOBUFFER, 0, 0);
+    // Text the program adds to a box the user is not in (a new entry in a history) is said
+    // without taking the focus there.
+    if (IsMultiLine(edit) && ::GetFocus() != hwnd)
+        detail::AnnounceAddedText(hwnd, text);
 }
 
 void EditSetTextLimit(NativeHandle edit, std::size_t limit)

@@ -4,6 +4,7 @@
 #include "platform/detail/frame_hooks.h"
 #include "platform/win32/detail/dpi.h"
 #include "platform/win32/detail/registry.h"
+#include "platform/win32/detail/spoken_changes.h"
 #include "platform/win32/detail/wide_text.h"
 #include "platform/win32/detail/window_procedures.h"
 #include "platform/win32/detail/wrap_policy.h"
@@ -294,6 +295,8 @@ void SetWindowText(NativeHandle handle, std::string_view gbk)
     ::SetWindowTextW(detail::HwndOf(handle), text.c_str());
     if (entry->role == detail::WindowRole::control && entry->type == ControlType::label)
         ::InvalidateRect(::GetParent(entry->hwnd), nullptr, TRUE);
+    if (entry->role == detail::WindowRole::topLevel)
+        detail::AnnounceTitle(entry->hwnd, text);
 }
 
 bool IsWindowEnabled(NativeHandle handle)
