@@ -159,6 +159,17 @@ def test_pasted_private_use_characters_nul_and_lone_carriage_returns_are_kept(se
         expected_history = history
 
 
+def test_separators_and_spaces_of_every_kind_are_sent_and_copied_as_pasted(session):
+    # The toolkit's text document took U+2029, U+FDD0 and U+FDD1 for paragraph breaks, showed
+    # U+2028 as a line break, and copied U+2028 as LF and U+00A0 as a space.
+    message = "a\u2029b\ufdd0c\ufdd1d\u2028e\u00a0f"
+    session.paste(message)
+    session.key("Return")
+    wait_for(lambda: session.read_box(INPUT_BOX) == "", "the send")
+    history = session.read_box(HISTORY_BOX)
+    check_equal(history[history.index("\n\n") + 2 :], message + "\n", "the message in the history")
+
+
 # -- pasting nothing and context menus -------------------------------------------------------
 
 
