@@ -1,7 +1,7 @@
 // Date-time values from calendar fields of any clock: every 32-bit year with a valid month, day
 // and time of day, as a clock set far ahead or far back may give them.
-// Properties: never undefined behaviour; a year within 100..9999 comes back as the same fields, a
-// later one as the last writable day and an earlier one as the first.
+// Properties: never undefined behaviour; a date within the writable range comes back as the same
+// fields, a later one as the last writable day and an earlier one as the first.
 #include "services/date_time.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -42,10 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fields.year, fields.month, fields.day, fields.hour, fields.minute, fields.second);
     FUZZ_CHECK(std::isfinite(value.value));
     const services::DateTimeFields back = services::BreakDownDateTime(value);
-    if (fields.year > 9999)
-        FUZZ_CHECK(SameFields(back, { 9999, 12, 31, 0, 0, 0 }));
-    else if (fields.year < 100)
-        FUZZ_CHECK(SameFields(back, { 100, 1, 1, 0, 0, 0 }));
+    const services::DateTimeFields first { 100, 1, 1, 0, 0, 0 };
+    const services::DateTimeFields last { 9999, 12, 31, 0, 0, 0 };
+    const bool firstDay = fields.year == 100 && fields.month == 1 && fields.day == 1;
+    const bool lastDay = fields.year == 9999 && fields.month == 12 && fields.day == 31;
+    // The range ends at midnight on both days, so any other time of those days is clamped too.
+    if (fields.year > 9999 || lastDay)
+        FUZZ_CHECK(SameFields(back, last));
+    else if (fields.year < 100 || firstDay)
+        FUZZ_CHECK(SameFields(back, first));
     else
         FUZZ_CHECK(SameFields(back, fields));
     return 0;
