@@ -164,7 +164,7 @@ void TopLevelWindow::ApplyGeometry()
 
 void TopLevelWindow::GrowToHoldControls(const QMargins& margins)
 {
-    QSize growth;
+    QSize growth(0, 0);
     // Without a frame the client area is the whole outer size, which the layout was made to fit.
     if (!margins.isNull()) {
         QRect controls;

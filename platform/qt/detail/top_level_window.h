@@ -76,7 +76,7 @@ private:
     QPoint m_framePosition;
     // The outer size, frame included, as asked for, and how much the frame makes it grow.
     QSize m_outerSize;
-    QSize m_growth;
+    QSize m_growth { 0, 0 };
     QMargins m_appliedMargins;
     QMargins m_lostMargins;
     // The client-area places asked for last: a report of one of them is an echo, not a move.
