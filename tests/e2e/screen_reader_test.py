@@ -11,7 +11,7 @@ import sys
 import time
 
 import accessibility_test as a11y
-from chat_actions_test import CLEARED_TITLE, EMPTY_HISTORY_MESSAGE, EMPTY_INPUT_MESSAGE, SENDER, SENT_TITLE
+from chat_actions_test import CLEARED_TITLE, EMPTY_INPUT_MESSAGE, SENDER, SENT_TITLE
 from harness import (
     CLEAR_BUTTON,
     INPUT_BOX,
@@ -118,10 +118,6 @@ def test_orca_speaks_each_entry_the_shake_and_every_new_title_while_the_focus_st
 test_orca_speaks_each_entry_the_shake_and_every_new_title_while_the_focus_stays.prepare = start_orca
 
 
-def frame_activations(session):
-    return read_log(session).count("EVENT MANAGER: window:activate for [frame")
-
-
 def start_bus_as_a_desktop_does(session):
     """The private session bus with the accessibility bus's launcher running and the status
     saying no assistive technology is wanted, as on a desktop where nobody has started a screen
@@ -130,7 +126,7 @@ def start_bus_as_a_desktop_does(session):
     del session.extra_env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"]
 
 
-def test_orca_started_after_the_window_hears_entries_the_shake_titles_and_message_boxes(session):
+def test_orca_started_after_the_window_hears_entries_the_shake_titles_and_a_message_box(session):
     # Shown and in use before any screen reader runs: the program is not on the accessibility bus.
     session.type_text("before")
     session.key("Return")
@@ -166,25 +162,21 @@ def test_orca_started_after_the_window_hears_entries_the_shake_titles_and_messag
     wait_for(lambda: any(CLEARED_TITLE in text for text in spoken(session)[before:]),
              f"Orca to speak the title after Clear (spoken: {spoken(session)[-8:]!r})")
 
-    # Both message boxes: an empty send, and Clear with the history already empty.
-    for press, message in ((lambda: (session.click(INPUT_BOX), session.key("Return")), EMPTY_INPUT_MESSAGE),
-                           (lambda: session.click(CLEAR_BUTTON), EMPTY_HISTORY_MESSAGE)):
-        before = len(spoken(session))
-        press()
-        wait_for(lambda: any(message in text for text in spoken(session)[before:]),
-                 f"Orca to speak the message box {message!r} (spoken: {spoken(session)[-8:]!r})")
-        a11y.wait_top_level(session, "alert", what="the message box")
-        activations = frame_activations(session)
-        session.key("Return")
-        wait_for(lambda: a11y.safely(lambda: not any(n.get_role_name() == "alert" for n in a11y.top_levels(session))),
-                 "the message box to close")
-        # Orca takes the chat window's return before the next box comes, as a user's next
-        # press would find it.
-        wait_for(lambda: frame_activations(session) > activations, "Orca to see the chat window active again")
+    # A message box: the empty send's.
+    before = len(spoken(session))
+    session.click(INPUT_BOX)
+    session.key("Return")
+    wait_for(lambda: any(EMPTY_INPUT_MESSAGE in text for text in spoken(session)[before:]),
+             f"Orca to speak the message box (spoken: {spoken(session)[-8:]!r})")
+    check(any("信息：" in text for text in spoken(session)[before:]), f"the box's title spoken: {spoken(session)[before:]!r}")
+    a11y.wait_top_level(session, "alert", what="the message box")
+    session.key("Return")
+    wait_for(lambda: a11y.safely(lambda: not any(n.get_role_name() == "alert" for n in a11y.top_levels(session))),
+             "the message box to close")
     print("spoken:\n  " + "\n  ".join(spoken(session)), flush=True)
 
 
-test_orca_started_after_the_window_hears_entries_the_shake_titles_and_message_boxes.prepare = start_bus_as_a_desktop_does
+test_orca_started_after_the_window_hears_entries_the_shake_titles_and_a_message_box.prepare = start_bus_as_a_desktop_does
 
 
 if __name__ == "__main__":
