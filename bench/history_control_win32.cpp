@@ -79,7 +79,7 @@ void Pump()
 
 // One paragraph of ordinary text: Chinese with a little English, spaces between the English words
 // only, and no line break at all.
-std::wstring Paragraph(std::size_t characters)
+std::wstring Words(std::size_t characters)
 {
     const std::wstring piece = L"\x4eca\x5929\x6211\x4eec\x8c08\x4e86\x5f88\x591a\x4e8b\x60c5\xff0c"
                                L"\x5305\x62ec some words in English \x548c\x4e00\x4e9b\x6570\x5b57"
@@ -92,10 +92,17 @@ std::wstring Paragraph(std::size_t characters)
     return text;
 }
 
+// One paragraph ended by CR LF, as every entry of the history ends, so that the sends after it
+// start paragraphs of their own.
+std::wstring Paragraph(std::size_t characters)
+{
+    return Words(characters - 2) + L"\r\n";
+}
+
 // Lines of 99 characters, each ended by CR LF.
 std::wstring ShortLines(std::size_t characters)
 {
-    const std::wstring paragraph = Paragraph(99);
+    const std::wstring paragraph = Words(99);
     std::wstring text;
     text.reserve(characters + 101);
     while (text.size() < characters)
