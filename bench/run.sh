@@ -68,6 +68,11 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/n
     python3 "$root/bench/windows_shake_bench.py" --program "$windows_build/hehe-chat.exe" \
         --plain "$windows_build/bench/windows/plain_window_win32.exe" \
         --rounds "${SHAKE_ROUNDS:-5}" --artifacts "$windows_build/bench/shake-artifacts"
+    # Memory per character of a 10 MiB history, the Linux program beside the Windows program.
+    echo
+    echo "== history_memory_bench.py"
+    python3 "$root/bench/history_memory_bench.py" "$build/hehe-chat" \
+        "$windows_build/hehe-chat.exe" --artifacts "$windows_build/bench/memory-artifacts"
     # The history box's candidates, each case limited to HISTORY_CASE_LIMIT seconds (30).
     echo
     echo "== history_control_win32"

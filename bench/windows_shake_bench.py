@@ -107,7 +107,11 @@ def main():
     for run in range(options.rounds):
         order = contenders if run % 2 == 0 else list(reversed(contenders))
         for name, binary in order:
-            results[name].append(one_round(binary, os.path.join(options.artifacts, name.replace(" ", "-"))))
+            try:
+                results[name].append(one_round(binary, os.path.join(options.artifacts, name.replace(" ", "-"))))
+            except harness.HarnessError as error:
+                # A loaded machine can leave a move behind; the round is left out, and said so.
+                print(f"round {run + 1}, {name}: left out: {error}", flush=True)
 
     with open("/proc/loadavg") as handle:
         load = " ".join(handle.read().split()[:3])
@@ -122,14 +126,14 @@ def main():
         medians = []
         cells = []
         for name, _ in contenders:
-            values = [r[phase][index] * 1e3 for r in results[name]]
+            values = [r[phase][index] * 1e3 for r in results[name]] or [float("nan")]
             median = statistics.median(values)
             medians.append(median)
             cells.append(f"{median:7.0f} ms [{min(values):.0f}..{max(values):.0f}]")
         ratio = medians[0] / medians[1] if medians[1] else float("nan")
         print(f"{label:34}" + "".join(f"{cell:>26}" for cell in cells) + f"{ratio:7.2f}x")
     for name, _ in contenders:
-        shares = [r[0][0] / r[0][2] * 100 for r in results[name]]
+        shares = [r[0][0] / r[0][2] * 100 for r in results[name]] or [float("nan")]
         print(f"{name}: {statistics.median(shares):.1f} % of a processor during the shakes")
 
 
