@@ -4,6 +4,7 @@
 #include "platform/detail/frame_hooks.h"
 #include "platform/qt/detail/chinese_font.h"
 #include "platform/qt/detail/deferred_deletion.h"
+#include "platform/qt/detail/exact_text.h"
 #include "platform/qt/detail/external_destruction.h"
 #include "platform/qt/detail/heap.h"
 #include "platform/qt/detail/qt_text.h"
@@ -81,8 +82,8 @@ NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
 {
     detail::WatchForExternalDestruction();
     detail::SayWhenNoChineseFontIsInstalled();
-    auto* window
-        = new detail::TopLevelWindow(detail::FromGbk(creation.title), creation.outer, creation.style);
+    auto* window = new detail::TopLevelWindow(
+        detail::FromGbk(creation.title), creation.outer, creation.style);
     return detail::Register(window, detail::WidgetRole::topLevel);
 }
 
@@ -270,7 +271,7 @@ std::string GetWindowText(NativeHandle handle)
         return detail::ToGbk(edit->text());
     if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget)) {
         // Paragraph breaks are the box's line breaks; they read back as CR LF.
-        return detail::GbkFromDocumentText(edit->document()->toRawText());
+        return detail::ExactGbk(*edit->document());
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
         return detail::ToGbk(button->text());
@@ -290,7 +291,7 @@ void SetWindowText(NativeHandle handle, std::string_view gbk)
         detail::FitWrapToWholeText(*edit, plain);
         {
             const detail::ScopedWholeTextReplacement replacement(*edit, plain);
-            edit->setPlainText(plain);
+            detail::SetPlainTextExactly(*edit, plain);
         }
         detail::ReleaseFreedMemoryAfter(replaced);
         return;
