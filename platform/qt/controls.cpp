@@ -5,15 +5,19 @@
 #include "platform/qt/detail/dialog_font.h"
 #include "platform/qt/detail/exact_text.h"
 #include "platform/qt/detail/label.h"
+#include "platform/qt/detail/large_paste.h"
 #include "platform/qt/detail/qt_text.h"
 #include "platform/qt/detail/registry.h"
 #include "platform/qt/detail/wrap_policy.h"
 
 #include <limits>
 
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,12 +86,14 @@ void CountLongBox(bool added)
 }
 
 // A single-line box shows its one line in the vertical middle. The space above and below the
-// line belongs to the box's border: a click there does not move the caret.
+// line belongs to the box's border: a click there does not move the caret. A large paste is one
+// undo step without a record per character (see large_paste.h).
 class SingleLineEdit : public QLineEdit
 {
 public:
     explicit SingleLineEdit(QWidget* parent)
         : QLineEdit(parent)
+        , m_largePaste(new detail::LargePaste(*this))
     {
         connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
             const bool isLong = text.size() >= kSteadyCaretCharacters;
@@ -114,6 +120,36 @@ protected:
         if (InLine(event))
             QLineEdit::mouseDoubleClickEvent(event);
     }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        // The middle button pastes the selection where the system has one, as the box does.
+        if (event->button() == Qt::MiddleButton && !isReadOnly()
+            && QGuiApplication::clipboard()->supportsSelection()) {
+            deselect();
+            m_largePaste->Paste(QClipboard::Selection);
+            event->accept();
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (m_largePaste->HandleKey(*event)) {
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        // As the box's own: the standard menu, shown without waiting for it.
+        QMenu* menu = createStandardContextMenu();
+        if (!menu)
+            return;
+        m_largePaste->TakeOverMenu(*menu);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
 
 private:
     bool InLine(const QMouseEvent* event) const
@@ -127,6 +163,7 @@ private:
         return y >= lineTop && y < lineTop + lineHeight;
     }
 
+    detail::LargePaste* m_largePaste;
     bool m_long = false;
 };
 
