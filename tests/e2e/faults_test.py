@@ -6,8 +6,12 @@
 # Each test_<name> is one ctest test (tests/e2e/CMakeLists.txt).
 
 import os
+import resource
+import shutil
+import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 import x11_client
@@ -277,6 +281,92 @@ def test_a_scale_factor_that_cannot_scale_is_ignored_in_one_line(session):
             lines = handle.read().decode("utf-8", "replace").splitlines()
         check_equal(lines, [f"hehe-chat: ignoring QT_SCALE_FACTOR={factor}: a scale factor must be a positive number"],
                     f"the program's output with QT_SCALE_FACTOR={factor}")
+
+
+# -- out of resources ---------------------------------------------------------------------------
+
+
+NOBODY = 65534
+
+
+def _run_limited(session, name, prefix, preexec=None, env=None):
+    """Starts the program under a resource limit and lets it run as far as it can: it either ends
+    at once, or shows its window and then sends a message. Returns its exit code, or None when it
+    runs on (a SIGTERM must then end it), and its output."""
+    log_path = os.path.join(session.artifacts, f"{name}.log")
+    with open(log_path, "wb") as log:
+        session.program = subprocess.Popen(
+            [*prefix, session.binary], env={**session.env(), **(env or {})}, preexec_fn=preexec,
+            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+    process = session.program
+    try:
+        wait_for(lambda: process.poll() is not None or session.program_windows(), f"{name}: an end or a window", timeout=60)
+        if process.poll() is None:
+            session.window = session.program_windows()[0]
+            wait_for(lambda: session.active_window() == session.window, f"{name}: the window to get the focus")
+            session.type_text("hi")
+            session.key("Return")
+            wait_for(lambda: process.poll() is not None or session.title() == SENT_TITLE, f"{name}: an end or the send", timeout=60)
+        code = process.poll()
+        if code is None:
+            process.send_signal(signal.SIGTERM)
+            try:
+                process.wait(20)
+            except subprocess.TimeoutExpired:
+                raise AssertionError(f"{name}: the program did not end within 20 s of SIGTERM") from None
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    with open(log_path, "rb") as handle:
+        return code, handle.read().decode("utf-8", "replace")
+
+
+def _check_ended_in_one_line(name, code, output, start):
+    lines = [line for line in output.splitlines() if line]
+    check_equal(code, 1, f"{name}: exit code (output {output!r})")
+    check_equal(len(lines), 1, f"{name}: lines of output: {output!r}")
+    check(lines[0].startswith(start), f"{name}: the line {lines[0]!r}")
+
+
+@linux_only("resource limits of a Linux process, and a user of its own")
+@starts_itself
+def test_without_threads_the_program_ends_in_one_line_instead_of_hanging(session):
+    # It printed the toolkit's complaint and then waited for ever: at start-up for the session
+    # bus's thread, or at the first send for a thread that fills the window's background.
+    session.start_display()
+    thread_line = "hehe-chat: cannot start a thread"
+
+    def address_space():
+        resource.setrlimit(resource.RLIMIT_AS, (100_000 * 1024, 100_000 * 1024))
+
+    code, output = _run_limited(session, "address-space", ["setpriv", "--pdeathsig", "KILL", "--"], preexec=address_space)
+    _check_ended_in_one_line("100,000 KB of address space", code, output, thread_line)
+
+    # The process limit counts the user's processes and threads; root is not bound by it.
+    runtime = tempfile.mkdtemp(prefix="hehe-e2e-nobody-")
+    try:
+        os.chown(runtime, NOBODY, NOBODY)
+        for limit in range(1, 6):
+            name = f"process limit {limit}"
+            prefix = ["setpriv", "--pdeathsig", "KILL", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
+                      "--", "prlimit", f"--nproc={limit}"]
+            code, output = _run_limited(session, f"nproc-{limit}", prefix, env={"XDG_RUNTIME_DIR": runtime})
+            print(f"{name}: exit code {code}, output {output!r}", flush=True)
+            if code is not None:
+                _check_ended_in_one_line(name, code, output, thread_line)
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
+@linux_only("the depth of the X screen: the Windows program draws through the system")
+@starts_itself
+def test_on_an_8_bit_screen_the_program_ends_in_one_line(session):
+    # The toolkit paints nothing at this depth, and the caret's drawing then crashed the program.
+    session.start_display(window_manager=False, depth=8)
+    result = subprocess.run([session.binary], env=session.env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    _check_ended_in_one_line("8-bit screen", result.returncode, result.stderr.decode("utf-8", "replace"),
+                             "hehe-chat: cannot draw on a screen of 8 bits per pixel")
 
 
 # -- the window's life ------------------------------------------------------------------------
