@@ -359,6 +359,35 @@ def test_without_threads_the_program_ends_in_one_line_instead_of_hanging(session
         shutil.rmtree(runtime, ignore_errors=True)
 
 
+@linux_only("a limit on a Linux process's address space")
+@starts_itself
+def test_a_paste_beyond_the_memory_limit_ends_in_the_fatal_report(session):
+    # The toolkit's exception for memory it could not get ended the program with SIGABRT and no
+    # word; the history was lost without a report.
+    session.start_display()
+    limit = 600_000 * 1024
+
+    def address_space():
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+    session.program = _spawn_with(session, address_space)
+    session.window = wait_for(lambda: session.program_windows() or None, "the program's window", timeout=30)[0]
+    wait_for(lambda: session.active_window() == session.window, "the window to get the focus")
+    session.set_clipboard("y" * 150_000_000)
+    session.key("ctrl+v")
+    session.wait_window_titled("错误", timeout=120)
+    session.key("Return")
+    check_equal(session.wait_exit(), 255, "exit code after the fatal report")
+
+
+def _spawn_with(session, preexec):
+    log = open(os.path.join(session.artifacts, "program.log"), "wb")
+    session._logs.append(log)
+    return subprocess.Popen(["setpriv", "--pdeathsig", "KILL", "--", session.binary], env=session.env(),
+                            preexec_fn=preexec, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                            start_new_session=True)
+
+
 @linux_only("the depth of the X screen: the Windows program draws through the system")
 @starts_itself
 def test_on_an_8_bit_screen_the_program_ends_in_one_line(session):
