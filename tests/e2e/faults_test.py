@@ -283,6 +283,28 @@ def test_a_scale_factor_that_cannot_scale_is_ignored_in_one_line(session):
                     f"the program's output with QT_SCALE_FACTOR={factor}")
 
 
+@linux_only("a Linux locale")
+def test_a_gbk_locale_sends_and_ends_cleanly(session):
+    # Run by the sanitized build, the leak check at the end covers what Xlib keeps for the
+    # locale's character sets.
+    session.type_text("hi")
+    session.key("Return")
+    session.wait_title(SENT_TITLE)
+    check_equal(history_messages(session.read_box(HISTORY_BOX)), ["hi"], "the history")
+
+
+def _gbk_locale(session):
+    # The locale is made for the test alone, in the session's folder.
+    path = os.path.join(session.runtime_dir, "locale")
+    os.makedirs(path, exist_ok=True)
+    subprocess.run(["localedef", "-i", "zh_CN", "-f", "GBK", os.path.join(path, "zh_CN.GBK")],
+                   check=True, capture_output=True, timeout=120)
+    session.program_env.update({"LOCPATH": path, "LANG": "zh_CN.GBK", "LC_ALL": ""})
+
+
+test_a_gbk_locale_sends_and_ends_cleanly.prepare = _gbk_locale
+
+
 # -- out of resources ---------------------------------------------------------------------------
 
 
