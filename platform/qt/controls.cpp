@@ -122,11 +122,9 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        // The middle button pastes the selection where the system has one, as the box does.
-        if (event->button() == Qt::MiddleButton && !isReadOnly()
-            && QGuiApplication::clipboard()->supportsSelection()) {
-            deselect();
-            m_largePaste->Paste(QClipboard::Selection);
+        // A large selection pasted with the middle button is taken here; the box pastes the rest.
+        if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()
+            && m_largePaste->PasteIfLarge(QClipboard::Selection)) {
             event->accept();
             return;
         }

@@ -135,6 +135,25 @@ def test_ten_mebibytes_without_a_break_send_and_the_window_stays_responsive(sess
     send_large_and_close(session, "y" * (10 * 1024 * 1024), "10 MiB without a break")
 
 
+@linux_only("the X selection and the middle button")
+def test_a_large_selection_pasted_with_the_middle_button_is_one_undo_step(session):
+    text = "m" * 100_000
+    owner = subprocess.Popen(["setpriv", "--pdeathsig", "KILL", "--", "xclip", "-quiet", "-selection", "primary", "-i"],
+                             env=session.env(), stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, start_new_session=True)
+    session.keep_helper(owner)
+    owner.stdin.write(text.encode())
+    owner.stdin.close()
+    wait_for(lambda: subprocess.run(["xclip", "-o", "-selection", "primary"], env=session.env(), capture_output=True,
+                                    timeout=20).stdout == text.encode() or None, "the selection to hold the text")
+    session.type_text("ab")
+    session.click(INPUT_BOX, button=2)
+    # Read by copying alone: reading by typing would add undo steps of its own.
+    check(session.copied("ctrl+a", "ctrl+c") == "ab" + text, "the pasted selection after the typed text")
+    session.key("ctrl+z")
+    check_equal(session.copied("ctrl+a", "ctrl+c"), "ab", "the input box after one undo")
+
+
 # -- text conversion --------------------------------------------------------------------------
 
 

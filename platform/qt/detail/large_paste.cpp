@@ -46,7 +46,7 @@ LargePaste::LargePaste(QLineEdit& box)
 bool LargePaste::HandleKey(QKeyEvent& event)
 {
     if (event.matches(QKeySequence::Paste))
-        return PasteLarge(QClipboard::Clipboard);
+        return PasteIfLarge(QClipboard::Clipboard);
     if (event.matches(QKeySequence::Undo))
         return !m_box.isUndoAvailable() && Undo();
     if (event.matches(QKeySequence::Redo))
@@ -54,17 +54,14 @@ bool LargePaste::HandleKey(QKeyEvent& event)
     return false;
 }
 
-void LargePaste::Paste(QClipboard::Mode mode)
-{
-    if (!PasteLarge(mode))
-        m_box.paste();
-}
-
 void LargePaste::TakeOverMenu(QMenu& menu)
 {
     for (QAction* action : menu.actions()) {
         if (IsMenuItem(*action, "edit-paste", QKeySequence::Paste)) {
-            Rewire(*action, *this, [this] { Paste(QClipboard::Clipboard); });
+            Rewire(*action, *this, [this] {
+                if (!PasteIfLarge(QClipboard::Clipboard))
+                    m_box.paste();
+            });
         } else if (IsMenuItem(*action, "edit-undo", QKeySequence::Undo)) {
             action->setEnabled(m_box.isUndoAvailable() || (m_undo && !m_box.isReadOnly()));
             Rewire(*action, *this, [this] {
@@ -85,13 +82,15 @@ void LargePaste::TakeOverMenu(QMenu& menu)
     }
 }
 
-bool LargePaste::PasteLarge(QClipboard::Mode mode)
+bool LargePaste::PasteIfLarge(QClipboard::Mode mode)
 {
     if (m_box.isReadOnly())
         return false;
     QString pasted = QGuiApplication::clipboard()->text(mode);
     if (pasted.size() < kLargePasteCharacters)
         return false;
+    if (mode == QClipboard::Selection)
+        m_box.deselect();
     // As the box inserts: in place of the selection, only as much as its limit leaves room for,
     // the caret after it.
     const bool selected = m_box.hasSelectedText();

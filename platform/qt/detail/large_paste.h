@@ -30,9 +30,10 @@ public:
     // Handles the paste, undo and redo keys for a large paste and its undo step; false leaves the
     // key to the box.
     bool HandleKey(QKeyEvent& event);
-    // Pastes from the clipboard or the selection: a large text here, anything else as the box
-    // does by itself.
-    void Paste(QClipboard::Mode mode);
+    // Pastes a large text from the clipboard, in place of the box's selection, or from the
+    // selection (the middle button), after deselecting, as the box does; false when the text is
+    // not large, which leaves the paste to the box.
+    bool PasteIfLarge(QClipboard::Mode mode);
     // Points the paste, undo and redo items of the box's own context menu here.
     void TakeOverMenu(QMenu& menu);
 
@@ -43,7 +44,6 @@ private:
         int cursor = 0;
     };
 
-    bool PasteLarge(QClipboard::Mode mode);
     bool Undo();
     bool Redo();
     void Restore(const Snapshot& snapshot);
