@@ -286,9 +286,10 @@ test_the_window_is_centred_when_the_screens_output_has_no_mode.prepare = _drop_t
 @linux_only("the toolkit's scale factor: the Windows program does not read it")
 @starts_itself
 def test_a_scale_factor_that_cannot_scale_is_ignored_in_one_line(session):
-    # The toolkit divides by the factor: at 0 the window never showed, at -1 it was 1 x 1.
+    # The toolkit divides by the factor: at 0 the window never showed, at -1 it was 1 x 1, and at
+    # 1e-9 the screen's size overflowed.
     session.start_display()
-    for index, factor in enumerate(("0", "-1", "nan")):
+    for index, factor in enumerate(("0", "-1", "nan", "1e-9")):
         if index:
             session.key("Escape")
             check_equal(session.wait_exit(), 0, f"exit code (QT_SCALE_FACTOR={session.extra_env['QT_SCALE_FACTOR']})")
@@ -298,7 +299,7 @@ def test_a_scale_factor_that_cannot_scale_is_ignored_in_one_line(session):
         log = "program.log" if index == 0 else f"program-{index + 1}.log"
         with open(os.path.join(session.artifacts, log), "rb") as handle:
             lines = handle.read().decode("utf-8", "replace").splitlines()
-        check_equal(lines, [f"hehe-chat: ignoring QT_SCALE_FACTOR={factor}: a scale factor must be a positive number"],
+        check_equal(lines, [f"hehe-chat: ignoring QT_SCALE_FACTOR={factor}: a scale factor must be a number from 0.01 to 100"],
                     f"the program's output with QT_SCALE_FACTOR={factor}")
 
 
