@@ -331,6 +331,13 @@ test_a_gbk_locale_sends_and_ends_cleanly.prepare = _gbk_locale
 NOBODY = 65534
 
 
+def _sanitized(session):
+    """Whether the program is the sanitized build, whose shadow memory alone is far beyond any
+    limit on address space a test can set."""
+    with open(session.binary, "rb") as handle:
+        return b"__asan_init" in handle.read()
+
+
 def _run_limited(session, name, prefix, preexec=None, env=None):
     """Starts the program under a resource limit and lets it run as far as it can: it either ends
     at once, or shows its window and then sends a message. Returns its exit code, or None when it
@@ -382,8 +389,12 @@ def test_without_threads_the_program_ends_in_one_line_instead_of_hanging(session
     def address_space():
         resource.setrlimit(resource.RLIMIT_AS, (100_000 * 1024, 100_000 * 1024))
 
-    code, output = _run_limited(session, "address-space", ["setpriv", "--pdeathsig", "KILL", "--"], preexec=address_space)
-    _check_ended_in_one_line("100,000 KB of address space", code, output, thread_line)
+    if _sanitized(session):
+        print("100,000 KB of address space: not tried with the sanitized build", flush=True)
+    else:
+        code, output = _run_limited(session, "address-space", ["setpriv", "--pdeathsig", "KILL", "--"],
+                                    preexec=address_space)
+        _check_ended_in_one_line("100,000 KB of address space", code, output, thread_line)
 
     # The process limit counts the user's processes and threads; root is not bound by it.
     runtime = tempfile.mkdtemp(prefix="hehe-e2e-nobody-")
@@ -406,6 +417,9 @@ def test_without_threads_the_program_ends_in_one_line_instead_of_hanging(session
 def test_a_paste_beyond_the_memory_limit_ends_in_the_fatal_report(session):
     # The toolkit's exception for memory it could not get ended the program with SIGABRT and no
     # word; the history was lost without a report.
+    if _sanitized(session):
+        print("not tried with the sanitized build: its shadow memory is beyond the limit", flush=True)
+        return
     session.start_display()
     limit = 600_000 * 1024
 
