@@ -83,8 +83,8 @@ NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
 {
     detail::WatchForExternalDestruction();
     detail::SayWhenNoChineseFontIsInstalled();
-    auto* window = new detail::TopLevelWindow(
-        detail::FromGbk(creation.title), creation.outer, creation.style);
+    auto* window
+        = new detail::TopLevelWindow(detail::FromGbk(creation.title), creation.outer, creation.style);
     return detail::Register(window, detail::WidgetRole::topLevel);
 }
 
