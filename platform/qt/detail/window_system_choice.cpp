@@ -138,8 +138,9 @@ ScopedWindowSystemStart::~ScopedWindowSystemStart()
 void EndIfTheScreenCannotBeDrawnOn()
 {
     constexpr int kLeastDepth = 15;
+    // A platform that does not know its screen's depth says 0.
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen || screen->depth() >= kLeastDepth)
+    if (!screen || screen->depth() <= 0 || screen->depth() >= kLeastDepth)
         return;
     const std::string line = "hehe-chat: cannot draw on a screen of "
         + std::to_string(screen->depth()) + " bits per pixel: the toolkit needs "
