@@ -30,6 +30,7 @@ void ConnectToPlatform()
     hooks.deactivated = &HandleDeactivated;
     hooks.focusGained = &HandleFocusGained;
     hooks.focusLost = &HandleFocusLost;
+    hooks.outOfMemory = [] { ReportFatalError(kOutOfMemoryMessage); };
     platform::SetFrameHooks(hooks);
 }
 

@@ -23,6 +23,8 @@ inline constexpr std::string_view kEventUnitNotFoundMessage
 inline constexpr std::string_view kEventUnitInvalidMessage
     = "\xd2\xfd\xb7\xa2\xca\xc2\xbc\xfe\xb5\xc4\xb4\xb0\xbf\xda\xd7\xe9\xbc\xfe\xce\xde"
       "\xd0\xa7";
+// 内存不足!
+inline constexpr std::string_view kOutOfMemoryMessage = "\xc4\xda\xb4\xe6\xb2\xbb\xd7\xe3\x21";
 // 运行时出错!
 inline constexpr std::string_view kReportHeading = "\xd4\xcb\xd0\xd0\xca\xb1\xb3\xf6\xb4\xed\x21";
 // 错误代码：

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -35,6 +36,7 @@ constexpr int kSends = 10000;
 constexpr int kFirstCheckpoint = 1000;
 constexpr int kLargeSends = 10;
 constexpr qsizetype kMebibyte = 1 << 20;
+constexpr rlim_t kAddressSpaceLimit = rlim_t { 8 } << 30;
 
 // A 100-byte message in GBK: three times "晚上一起去吃饭吧，六点见？" (26 bytes each) and 22 ASCII
 // bytes.
@@ -179,6 +181,41 @@ void ChatLarge(int& argc, char** argv)
     Report("cleared", ResidentMegabytes());
 }
 
+// A paste of `megabytes` MB of ASCII words into the input box, left unsent: the peak while
+// pasting and what stays, above the resident memory before it. The text is put on the clipboard
+// first, so the clipboard's own copy counts in neither.
+const QString& PasteText(int megabytes)
+{
+    static QString text;
+    const QString word = QStringLiteral("paste ");
+    const qsizetype size = qsizetype { megabytes } * 1000 * 1000;
+    text.reserve(size);
+    while (text.size() < size)
+        text += word;
+    text.truncate(size);
+    return text;
+}
+
+void MeasurePaste(int megabytes, const std::function<void()>& processEvents)
+{
+    QGuiApplication::clipboard()->setText(PasteText(megabytes));
+    processEvents();
+    const double before = ResidentMegabytes();
+    Report("pasteBefore", before);
+    Paste(PasteText(megabytes));
+    processEvents();
+    Report("pastePeakAbove", PeakResidentMegabytes() - before);
+    Report("pasteKeptAbove", ResidentMegabytes() - before);
+}
+
+int g_pasteMegabytes = 1;
+
+void ChatPaste(int& argc, char** argv)
+{
+    StartChatWindow(argc, argv);
+    MeasurePaste(g_pasteMegabytes, [] { app::ProcessPendingEvents(); });
+}
+
 // -- the plain window --------------------------------------------------------------------------
 
 struct PlainSession
@@ -226,6 +263,12 @@ void PlainHistory(int& argc, char** argv)
     Report("cleared", ResidentMegabytes());
 }
 
+void PlainPaste(int& argc, char** argv)
+{
+    PlainSession session(argc, argv);
+    MeasurePaste(g_pasteMegabytes, [] { QApplication::processEvents(); });
+}
+
 void PlainLarge(int& argc, char** argv)
 {
     PlainSession session(argc, argv);
@@ -250,6 +293,8 @@ void PlainLarge(int& argc, char** argv)
     Report("cleared", ResidentMegabytes());
 }
 
+void PlainPaste(int& argc, char** argv);
+
 using Figures = std::map<std::string, double>;
 
 // Runs the scenario in a child process and collects the figures it prints.
@@ -262,6 +307,10 @@ Figures RunForked(void (*scenario)(int&, char**), int argc, char** argv)
     const pid_t child = fork();
     if (child == 0) {
         close(pipeEnds[0]);
+        // A scenario that needs more than this ends (out of memory) and leaves its figures out,
+        // rather than pressing on the machine.
+        const rlimit addressSpace { kAddressSpaceLimit, kAddressSpaceLimit };
+        setrlimit(RLIMIT_AS, &addressSpace);
         dup2(pipeEnds[1], STDOUT_FILENO);
         scenario(argc, argv);
         std::fflush(stdout);
@@ -330,5 +379,28 @@ int main(int argc, char** argv)
     std::printf("%-28s %10.1f %10.1f %7.2fx  ms\n", "clear at 10 MiB, processor",
         at(chatLarge, "clearProcessor"), at(plainLarge, "clearProcessor"),
         Ratio(at(chatLarge, "clearProcessor"), at(plainLarge, "clearProcessor")));
+
+    std::printf("\npastes into the input box, unsent: MB above the memory before the paste (\"-\": "
+                "ended out of memory within %llu GB of address space)\n",
+        static_cast<unsigned long long>(kAddressSpaceLimit >> 30));
+    std::printf("%-28s %10s %10s %8s\n", "", "program", "plain Qt", "ratio");
+    for (const int megabytes : { 1, 10, 100 }) {
+        g_pasteMegabytes = megabytes;
+        const Figures chatPaste = RunForked(&ChatPaste, argc, argv);
+        const Figures plainPaste = RunForked(&PlainPaste, argc, argv);
+        for (const char* key : { "pastePeakAbove", "pasteKeptAbove" }) {
+            const auto figure = [&](const Figures& figures) {
+                static char text[32];
+                if (figures.count(key))
+                    std::snprintf(text, sizeof text, "%.1f", at(figures, key));
+                else
+                    std::snprintf(text, sizeof text, "-");
+                return std::string(text);
+            };
+            const std::string label = std::to_string(megabytes) + " MB, " + key;
+            std::printf("%-28s %10s %10s %7.2fx\n", label.c_str(), figure(chatPaste).c_str(),
+                figure(plainPaste).c_str(), Ratio(at(chatPaste, key), at(plainPaste, key)));
+        }
+    }
     return 0;
 }

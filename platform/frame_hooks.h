@@ -83,6 +83,9 @@ struct FrameHooks
     void (*deactivated)(NativeHandle window) = nullptr;
     void (*focusGained)(NativeHandle handle) = nullptr;
     void (*focusLost)(NativeHandle handle) = nullptr;
+    // The toolkit ran out of memory while it handled input or a window event (a paste or a send
+    // of a very large text). Called once the event has been left; the hook ends the program.
+    void (*outOfMemory)() = nullptr;
 };
 
 void SetFrameHooks(const FrameHooks& hooks);

@@ -52,6 +52,8 @@ test_packages=(
     orca
     # xrandr: a test takes the mode away from the virtual screen's output.
     x11-xserver-utils
+    # localedef and the locale sources: a test makes a GBK locale of its own to run the program in.
+    locales
     # The sanitized build and the fuzz targets (libFuzzer comes with clang's runtime libraries).
     clang-14 libclang-rt-14-dev
     # The Windows build: the mingw-w64 cross compiler in its posix flavour (std::thread), the

@@ -4,6 +4,7 @@
 #include "platform/application.h"
 
 #include "platform/application_id.h"
+#include "platform/detail/frame_hooks.h"
 #include "platform/qt/detail/accessibility.h"
 #include "platform/qt/detail/deferred_deletion.h"
 #include "platform/qt/detail/display_loss.h"
@@ -12,11 +13,13 @@
 #include "platform/qt/detail/scale_factor.h"
 #include "platform/qt/detail/screen_reader_watch.h"
 #include "platform/qt/detail/termination_signals.h"
+#include "platform/qt/detail/thread_failure.h"
 #include "platform/qt/detail/toolkit_translation.h"
 #include "platform/qt/detail/window_system_choice.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string_view>
 #include <unistd.h>
 
@@ -47,12 +50,39 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override
     {
+        // The toolkit reports memory it cannot get by throwing; nothing in between catches it,
+        // and it would end the process without a word. The frame's report runs a modal loop, so
+        // it is made after the exception has been left behind.
+        bool outOfMemory = false;
+        bool result = false;
+        try {
+            result = Deliver(receiver, event);
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
+        if (outOfMemory)
+            ReportOutOfMemory();
+        return result;
+    }
+
+private:
+    bool Deliver(QObject* receiver, QEvent* event)
+    {
         const detail::ScopedDelivery delivery;
         if (detail::PreTranslateInput(receiver, event))
             return true;
         const bool result = QApplication::notify(receiver, event);
         detail::ReportFocusChange(receiver, event);
         return result;
+    }
+
+    static void ReportOutOfMemory()
+    {
+        if (const auto hook = detail::Hooks().outOfMemory)
+            hook();
+        constexpr std::string_view kLine = "hehe-chat: out of memory\n";
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kLine.data(), kLine.size());
+        std::_Exit(1);
     }
 };
 
@@ -73,6 +103,8 @@ void StartApplication(int argc, char** argv)
         const detail::ScopedAccessibilityLinkSearch accessibilityLinkSearch;
         g_application = new Application(g_argumentCount, argv);
     }
+    detail::WatchForThreadsThatCannotStart();
+    detail::EndIfTheScreenCannotBeDrawnOn();
     g_application->setQuitOnLastWindowClosed(false);
     detail::InstallToolkitTranslation();
     detail::InstallAccessibleInterfaces();

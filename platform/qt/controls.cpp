@@ -6,15 +6,19 @@
 #include "platform/qt/detail/dialog_font.h"
 #include "platform/qt/detail/exact_text.h"
 #include "platform/qt/detail/label.h"
+#include "platform/qt/detail/large_paste.h"
 #include "platform/qt/detail/qt_text.h"
 #include "platform/qt/detail/registry.h"
 #include "platform/qt/detail/wrap_policy.h"
 
 #include <limits>
 
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -83,12 +87,14 @@ void CountLongBox(bool added)
 }
 
 // A single-line box shows its one line in the vertical middle. The space above and below the
-// line belongs to the box's border: a click there does not move the caret.
+// line belongs to the box's border: a click there does not move the caret. A large paste is one
+// undo step without a record per character (see large_paste.h).
 class SingleLineEdit : public QLineEdit
 {
 public:
     explicit SingleLineEdit(QWidget* parent)
         : QLineEdit(parent)
+        , m_largePaste(new detail::LargePaste(*this))
     {
         connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
             const bool isLong = text.size() >= kSteadyCaretCharacters;
@@ -115,6 +121,34 @@ protected:
         if (InLine(event))
             QLineEdit::mouseDoubleClickEvent(event);
     }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        // A large selection pasted with the middle button is taken here; the box pastes the rest.
+        if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()
+            && m_largePaste->PasteIfLarge(QClipboard::Selection)) {
+            event->accept();
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (m_largePaste->HandleKey(*event)) {
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        // As the box's own: the standard menu, shown without waiting for it.
+        QMenu* menu = createStandardContextMenu();
+        if (!menu)
+            return;
+        m_largePaste->TakeOverMenu(*menu);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
 
 private:
     bool InLine(const QMouseEvent* event) const
@@ -128,6 +162,7 @@ private:
         return y >= lineTop && y < lineTop + lineHeight;
     }
 
+    detail::LargePaste* m_largePaste;
     bool m_long = false;
 };
 

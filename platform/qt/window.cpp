@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -82,8 +83,8 @@ NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
 {
     detail::WatchForExternalDestruction();
     detail::SayWhenNoChineseFontIsInstalled();
-    auto* window = new detail::TopLevelWindow(
-        detail::FromGbk(creation.title), creation.outer, creation.style);
+    auto* window
+        = new detail::TopLevelWindow(detail::FromGbk(creation.title), creation.outer, creation.style);
     return detail::Register(window, detail::WidgetRole::topLevel);
 }
 
@@ -108,8 +109,15 @@ Size ScreenSize()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect geometry = screen ? screen->geometry() : QRect();
-    if (!geometry.isEmpty())
-        return Size { geometry.width(), geometry.height() };
+    if (!geometry.isEmpty()) {
+        // Counted wide: a screen at the very ends of the coordinates spans more than an int.
+        const auto extent = [](int first, int last) {
+            return static_cast<int>(
+                std::min<qint64>(qint64 { last } - first + 1, std::numeric_limits<int>::max()));
+        };
+        return Size { extent(geometry.left(), geometry.right()),
+            extent(geometry.top(), geometry.bottom()) };
+    }
     // An X screen whose output has lost its mode (its size changed under a running server) is
     // 0 x 0 to the toolkit, while the root window still spans the display.
     return RootWindowSize();

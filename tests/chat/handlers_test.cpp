@@ -500,6 +500,40 @@ TEST_F(ChatWindow, KeepsSeparatorsInTheHistoryWhileItIsEdited)
     EXPECT_EQ(ShownText(编辑框1), sent);
 }
 
+// A paste of megabytes keeps no undo record per character; it is still one undo step, behind the
+// typing that follows it.
+TEST_F(ChatWindow, ALargePasteIsOneUndoStep)
+{
+    const std::u16string pasted(256 * 1024, u'p');
+    Type("ab");
+    PressInInput(Qt::Key_Left);
+    QApplication::clipboard()->setText(QString::fromStdU16String(pasted));
+    PressInInput(Qt::Key_V, Qt::ControlModifier);
+    const std::u16string withPaste = u"a" + pasted + u"b";
+    ASSERT_EQ(ShownText(编辑框2), withPaste);
+    Type("c");
+    const std::u16string typedAfter = u"a" + pasted + u"cb";
+    EXPECT_EQ(ShownText(编辑框2), typedAfter);
+
+    PressInInput(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ShownText(编辑框2), withPaste);
+    PressInInput(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ShownText(编辑框2), u"ab");
+    PressInInput(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ShownText(编辑框2), withPaste);
+    PressInInput(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ShownText(编辑框2), u"ab");
+
+    // A selection is replaced; after a send the emptied box has nothing to undo.
+    PressInInput(Qt::Key_A, Qt::ControlModifier);
+    PressInInput(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(ShownText(编辑框2), pasted);
+    Click(按钮2);
+    EXPECT_TRUE(ShownText(编辑框1).ends_with(pasted + u"\r\n"));
+    PressInInput(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ShownText(编辑框2), u"");
+}
+
 TEST_F(ChatWindow, OtherKeysInTheInputSendNothing)
 {
     struct Row

@@ -6,8 +6,12 @@
 # Each test_<name> is one ctest test (tests/e2e/CMakeLists.txt).
 
 import os
+import resource
+import shutil
+import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 import x11_client
@@ -129,6 +133,25 @@ def test_five_million_bytes_of_lines_send_and_the_window_stays_responsive(sessio
 
 def test_ten_mebibytes_without_a_break_send_and_the_window_stays_responsive(session):
     send_large_and_close(session, "y" * (10 * 1024 * 1024), "10 MiB without a break")
+
+
+@linux_only("the X selection and the middle button")
+def test_a_large_selection_pasted_with_the_middle_button_is_one_undo_step(session):
+    text = "m" * 100_000
+    owner = subprocess.Popen(["setpriv", "--pdeathsig", "KILL", "--", "xclip", "-quiet", "-selection", "primary", "-i"],
+                             env=session.env(), stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL, start_new_session=True)
+    session.keep_helper(owner)
+    owner.stdin.write(text.encode())
+    owner.stdin.close()
+    wait_for(lambda: subprocess.run(["xclip", "-o", "-selection", "primary"], env=session.env(), capture_output=True,
+                                    timeout=20).stdout == text.encode() or None, "the selection to hold the text")
+    session.type_text("ab")
+    session.click(INPUT_BOX, button=2)
+    # Read by copying alone: reading by typing would add undo steps of its own.
+    check(session.copied("ctrl+a", "ctrl+c") == "ab" + text, "the pasted selection after the typed text")
+    session.key("ctrl+z")
+    check_equal(session.copied("ctrl+a", "ctrl+c"), "ab", "the input box after one undo")
 
 
 # -- text conversion --------------------------------------------------------------------------
@@ -263,9 +286,10 @@ test_the_window_is_centred_when_the_screens_output_has_no_mode.prepare = _drop_t
 @linux_only("the toolkit's scale factor: the Windows program does not read it")
 @starts_itself
 def test_a_scale_factor_that_cannot_scale_is_ignored_in_one_line(session):
-    # The toolkit divides by the factor: at 0 the window never showed, at -1 it was 1 x 1.
+    # The toolkit divides by the factor: at 0 the window never showed, at -1 it was 1 x 1, and at
+    # 1e-9 the screen's size overflowed.
     session.start_display()
-    for index, factor in enumerate(("0", "-1", "nan")):
+    for index, factor in enumerate(("0", "-1", "nan", "1e-9")):
         if index:
             session.key("Escape")
             check_equal(session.wait_exit(), 0, f"exit code (QT_SCALE_FACTOR={session.extra_env['QT_SCALE_FACTOR']})")
@@ -275,8 +299,159 @@ def test_a_scale_factor_that_cannot_scale_is_ignored_in_one_line(session):
         log = "program.log" if index == 0 else f"program-{index + 1}.log"
         with open(os.path.join(session.artifacts, log), "rb") as handle:
             lines = handle.read().decode("utf-8", "replace").splitlines()
-        check_equal(lines, [f"hehe-chat: ignoring QT_SCALE_FACTOR={factor}: a scale factor must be a positive number"],
+        check_equal(lines, [f"hehe-chat: ignoring QT_SCALE_FACTOR={factor}: a scale factor must be a number from 0.01 to 100"],
                     f"the program's output with QT_SCALE_FACTOR={factor}")
+
+
+@linux_only("a Linux locale")
+def test_a_gbk_locale_sends_and_ends_cleanly(session):
+    # Run by the sanitized build, the leak check at the end covers what Xlib keeps for the
+    # locale's character sets.
+    session.type_text("hi")
+    session.key("Return")
+    session.wait_title(SENT_TITLE)
+    check_equal(history_messages(session.read_box(HISTORY_BOX)), ["hi"], "the history")
+
+
+def _gbk_locale(session):
+    # The locale is made for the test alone, in the session's folder.
+    path = os.path.join(session.runtime_dir, "locale")
+    os.makedirs(path, exist_ok=True)
+    subprocess.run(["localedef", "-i", "zh_CN", "-f", "GBK", os.path.join(path, "zh_CN.GBK")],
+                   check=True, capture_output=True, timeout=120)
+    session.program_env.update({"LOCPATH": path, "LANG": "zh_CN.GBK", "LC_ALL": ""})
+
+
+test_a_gbk_locale_sends_and_ends_cleanly.prepare = _gbk_locale
+
+
+# -- out of resources ---------------------------------------------------------------------------
+
+
+NOBODY = 65534
+
+
+def _sanitized(session):
+    """Whether the program is the sanitized build, whose shadow memory alone is far beyond any
+    limit on address space a test can set."""
+    with open(session.binary, "rb") as handle:
+        return b"__asan_init" in handle.read()
+
+
+def _run_limited(session, name, prefix, preexec=None, env=None):
+    """Starts the program under a resource limit and lets it run as far as it can: it either ends
+    at once, or shows its window and then sends a message. Returns its exit code, or None when it
+    runs on (a SIGTERM must then end it), and its output."""
+    log_path = os.path.join(session.artifacts, f"{name}.log")
+    with open(log_path, "wb") as log:
+        session.program = subprocess.Popen(
+            [*prefix, session.binary], env={**session.env(), **(env or {})}, preexec_fn=preexec,
+            stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+    process = session.program
+    try:
+        wait_for(lambda: process.poll() is not None or session.program_windows(), f"{name}: an end or a window", timeout=60)
+        if process.poll() is None:
+            session.window = session.program_windows()[0]
+            wait_for(lambda: session.active_window() == session.window, f"{name}: the window to get the focus")
+            session.type_text("hi")
+            session.key("Return")
+            wait_for(lambda: process.poll() is not None or session.title() == SENT_TITLE, f"{name}: an end or the send", timeout=60)
+        code = process.poll()
+        if code is None:
+            process.send_signal(signal.SIGTERM)
+            try:
+                process.wait(20)
+            except subprocess.TimeoutExpired:
+                raise AssertionError(f"{name}: the program did not end within 20 s of SIGTERM") from None
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    with open(log_path, "rb") as handle:
+        return code, handle.read().decode("utf-8", "replace")
+
+
+def _check_ended_in_one_line(name, code, output, start):
+    lines = [line for line in output.splitlines() if line]
+    check_equal(code, 1, f"{name}: exit code (output {output!r})")
+    check_equal(len(lines), 1, f"{name}: lines of output: {output!r}")
+    check(lines[0].startswith(start), f"{name}: the line {lines[0]!r}")
+
+
+@linux_only("resource limits of a Linux process, and a user of its own")
+@starts_itself
+def test_without_threads_the_program_ends_in_one_line_instead_of_hanging(session):
+    # It printed the toolkit's complaint and then waited for ever: at start-up for the session
+    # bus's thread, or at the first send for a thread that fills the window's background.
+    session.start_display()
+    thread_line = "hehe-chat: cannot start a thread"
+
+    def address_space():
+        resource.setrlimit(resource.RLIMIT_AS, (100_000 * 1024, 100_000 * 1024))
+
+    if _sanitized(session):
+        print("100,000 KB of address space: not tried with the sanitized build", flush=True)
+    else:
+        code, output = _run_limited(session, "address-space", ["setpriv", "--pdeathsig", "KILL", "--"],
+                                    preexec=address_space)
+        _check_ended_in_one_line("100,000 KB of address space", code, output, thread_line)
+
+    # The process limit counts the user's processes and threads; root is not bound by it.
+    runtime = tempfile.mkdtemp(prefix="hehe-e2e-nobody-")
+    try:
+        os.chown(runtime, NOBODY, NOBODY)
+        for limit in range(1, 6):
+            name = f"process limit {limit}"
+            prefix = ["setpriv", "--pdeathsig", "KILL", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
+                      "--", "prlimit", f"--nproc={limit}"]
+            code, output = _run_limited(session, f"nproc-{limit}", prefix, env={"XDG_RUNTIME_DIR": runtime})
+            print(f"{name}: exit code {code}, output {output!r}", flush=True)
+            if code is not None:
+                _check_ended_in_one_line(name, code, output, thread_line)
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
+@linux_only("a limit on a Linux process's address space")
+@starts_itself
+def test_a_paste_beyond_the_memory_limit_ends_in_the_fatal_report(session):
+    # The toolkit's exception for memory it could not get ended the program with SIGABRT and no
+    # word; the history was lost without a report.
+    if _sanitized(session):
+        print("not tried with the sanitized build: its shadow memory is beyond the limit", flush=True)
+        return
+    session.start_display()
+    limit = 600_000 * 1024
+
+    def address_space():
+        resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+    session.program = _spawn_with(session, address_space)
+    session.window = wait_for(lambda: session.program_windows() or None, "the program's window", timeout=30)[0]
+    wait_for(lambda: session.active_window() == session.window, "the window to get the focus")
+    session.set_clipboard("y" * 150_000_000)
+    session.key("ctrl+v")
+    session.wait_window_titled("错误", timeout=120)
+    session.key("Return")
+    check_equal(session.wait_exit(), 255, "exit code after the fatal report")
+
+
+def _spawn_with(session, preexec):
+    log = open(os.path.join(session.artifacts, "program.log"), "wb")
+    session._logs.append(log)
+    return subprocess.Popen(["setpriv", "--pdeathsig", "KILL", "--", session.binary], env=session.env(),
+                            preexec_fn=preexec, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
+                            start_new_session=True)
+
+
+@linux_only("the depth of the X screen: the Windows program draws through the system")
+@starts_itself
+def test_on_an_8_bit_screen_the_program_ends_in_one_line(session):
+    # The toolkit paints nothing at this depth, and the caret's drawing then crashed the program.
+    session.start_display(window_manager=False, depth=8)
+    result = subprocess.run([session.binary], env=session.env(), stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    _check_ended_in_one_line("8-bit screen", result.returncode, result.stderr.decode("utf-8", "replace"),
+                             "hehe-chat: cannot draw on a screen of 8 bits per pixel")
 
 
 # -- the window's life ------------------------------------------------------------------------

@@ -242,14 +242,15 @@ class Session:
         self._helpers.append(process)
         return process
 
-    def start_display(self, window_manager=True):
-        """Starts the X server and, unless window_manager is False, openbox on it."""
+    def start_display(self, window_manager=True, depth=24):
+        """Starts the X server, its screen `depth` bits per pixel, and, unless window_manager is
+        False, openbox on it."""
         read_end, write_end = os.pipe()
         try:
             command = [
                 "Xvfb",
                 "-displayfd", str(write_end),
-                "-screen", "0", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24",
+                "-screen", "0", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x{depth}",
                 "-noreset",
                 "-nolisten", "tcp",
             ]

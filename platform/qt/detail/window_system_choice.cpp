@@ -2,14 +2,18 @@
 // own attempt decides, and its failure is put in the program's words.
 #include "platform/qt/detail/window_system_choice.h"
 
+#include "platform/qt/detail/thread_failure.h"
+
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include <QGuiApplication>
 #include <QMessageLogContext>
+#include <QScreen>
 #include <QString>
 
 namespace platform::detail {
@@ -83,11 +87,35 @@ std::string NoDisplayLine()
     return line;
 }
 
+// The plug-in named in the toolkit's complaint that it found a window system's plug-in but could
+// not load it, when that is all it said: no attempt to reach a display failed, so the display is
+// not what is missing (a limit on memory stops the loading of the plug-in's libraries, say).
+std::optional<std::string> PluginThatCouldNotLoad()
+{
+    const QString prefix = QStringLiteral("Could not load the Qt platform plugin \"");
+    std::optional<std::string> plugin;
+    for (const HeldMessage& message : g_held) {
+        if (message.text.startsWith(QLatin1String("could not connect to display"))
+            || message.text.startsWith(QLatin1String("Failed to create wl_display")))
+            return std::nullopt;
+        if (!plugin && message.text.startsWith(prefix)) {
+            const qsizetype end = message.text.indexOf(QLatin1Char('"'), prefix.size());
+            if (end > prefix.size())
+                plugin = message.text.mid(prefix.size(), end - prefix.size()).toStdString();
+        }
+    }
+    return plugin;
+}
+
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    EndIfAThreadCouldNotStart(type, text);
     if (type == QtFatalMsg) {
         // The toolkit found no window system it could start on and would abort next.
-        const std::string line = NoDisplayLine();
+        std::string line = NoDisplayLine();
+        if (const std::optional<std::string> plugin = PluginThatCouldNotLoad())
+            line = "hehe-chat: cannot load the toolkit's window system plug-in \"" + *plugin
+                + "\" (it is installed: too little memory?)\n";
         [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
         std::_Exit(1);
     }
@@ -136,6 +164,20 @@ ScopedWindowSystemStart::~ScopedWindowSystemStart()
         qt_message_output(message.type, context, message.text);
     }
     g_held = {};
+}
+
+void EndIfTheScreenCannotBeDrawnOn()
+{
+    constexpr int kLeastDepth = 15;
+    // A platform that does not know its screen's depth says 0.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || screen->depth() <= 0 || screen->depth() >= kLeastDepth)
+        return;
+    const std::string line = "hehe-chat: cannot draw on a screen of "
+        + std::to_string(screen->depth()) + " bits per pixel: the toolkit needs "
+        + std::to_string(kLeastDepth) + " or more\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    std::_Exit(1);
 }
 
 } // namespace platform::detail

@@ -25,4 +25,9 @@ private:
     QtMessageHandler m_previousHandler;
 };
 
+// Once the toolkit has started: ends the process with exit code 1 and one line on stderr when the
+// screen has fewer than 15 bits per pixel. The toolkit has no way to paint at such a depth; it
+// paints nothing and then faults drawing a caret.
+void EndIfTheScreenCannotBeDrawnOn();
+
 } // namespace platform::detail
