@@ -181,8 +181,8 @@ void DecodePiece(std::string_view piece, std::u16string& output)
 }
 
 // The length of the GB18030 sequence that starts at `at`, as its first two bytes tell: four when
-// a lead byte is followed by a digit, two after any other lead byte, one otherwise. The Linux
-// build finds the private-use codes by this rule before iconv reads the rest; so does this one.
+// a lead byte is followed by a digit, two after any other lead byte, one otherwise: the private-use
+// codes are found by this rule before the rest is read as plain GB18030.
 std::size_t SequenceLength(std::string_view gbk, std::size_t at)
 {
     const unsigned lead = Byte(gbk, at);
