@@ -1,6 +1,7 @@
 // Windows and the operations every window or control shares.
 #include "platform/window.h"
 
+#include "platform/detail/destruction.h"
 #include "platform/detail/frame_hooks.h"
 #include "platform/qt/detail/chinese_font.h"
 #include "platform/qt/detail/deferred_deletion.h"
@@ -30,30 +31,10 @@ namespace platform {
 
 namespace {
 
-// Top-level windows whose destruction has been announced and not finished yet.
-std::vector<NativeHandle> g_beingDestroyed;
-
-// Counts a top-level window among those being destroyed for the guard's lifetime.
-class ScopedBeingDestroyed
-{
-public:
-    explicit ScopedBeingDestroyed(NativeHandle handle)
-        : m_handle(handle)
-    {
-        g_beingDestroyed.push_back(m_handle);
-    }
-    ~ScopedBeingDestroyed() { std::erase(g_beingDestroyed, m_handle); }
-    ScopedBeingDestroyed(const ScopedBeingDestroyed&) = delete;
-    ScopedBeingDestroyed& operator=(const ScopedBeingDestroyed&) = delete;
-
-private:
-    NativeHandle m_handle;
-};
-
 detail::TopLevelWindow* TopLevelOf(NativeHandle handle)
 {
     const auto* entry = detail::EntryOf(handle);
-    if (!entry || entry->role != detail::WidgetRole::topLevel)
+    if (!entry || entry->role != detail::HandleRole::topLevel)
         return nullptr;
     return static_cast<detail::TopLevelWindow*>(entry->widget.data());
 }
@@ -81,9 +62,9 @@ NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
 {
     detail::WatchForExternalDestruction();
     detail::SayWhenNoChineseFontIsInstalled();
-    auto* window
-        = new detail::TopLevelWindow(detail::FromGbk(creation.title), creation.outer, creation.style);
-    return detail::Register(window, detail::WidgetRole::topLevel);
+    auto* window = new detail::TopLevelWindow(
+        detail::FromGbk(creation.title), creation.outer, creation.style);
+    return detail::Register(window, detail::HandleRole::topLevel);
 }
 
 void SetWindowStyle(NativeHandle window, const WindowStyle& style)
@@ -188,15 +169,8 @@ void DestroyWindow(NativeHandle handle)
         return;
     const bool topLevel = IsTopLevel(handle);
     if (topLevel) {
-        // Whoever is told of the destruction may ask for it again; it happens once.
-        if (std::find(g_beingDestroyed.begin(), g_beingDestroyed.end(), handle)
-            != g_beingDestroyed.end())
+        if (!detail::AnnounceDestruction(handle))
             return;
-        {
-            const ScopedBeingDestroyed beingDestroyed(handle);
-            if (detail::Hooks().destroying)
-                detail::Hooks().destroying(handle);
-        }
         widget = detail::WidgetOf(handle);
         if (!widget)
             return;
@@ -204,8 +178,8 @@ void DestroyWindow(NativeHandle handle)
     detail::UnregisterTree(widget);
     widget->hide();
     detail::Bury(widget);
-    if (topLevel && detail::Hooks().destroyed)
-        detail::Hooks().destroyed(handle);
+    if (topLevel)
+        detail::ReportDestroyed(handle);
 }
 
 bool IsWindow(NativeHandle handle)

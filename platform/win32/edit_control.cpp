@@ -45,14 +45,13 @@ void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
 {
     if (!detail::HwndOf(edit))
         return;
-    std::wstring text = detail::GbkToWide(gbk);
-    if (IsMultiLine(edit)) {
-        text = detail::ToBoxLineBreaks(text);
-        detail::FitWrapToInsertion(edit, text);
-    }
-    const HWND hwnd = detail::HwndOf(edit);
-    ::SendMessageW(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-    ::SendMessageW(hwnd, EM_EMPTYUNDOBUFFER, 0, 0);
+    const std::wstring text = detail::GbkToWide(gbk);
+    if (IsMultiLine(edit))
+        detail::ReplaceBoxSelection(edit, detail::ToBoxLineBreaks(text));
+    else
+        ::SendMessageW(
+            detail::HwndOf(edit), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    ::SendMessageW(detail::HwndOf(edit), EM_EMPTYUNDOBUFFER, 0, 0);
 }
 
 void EditSetTextLimit(NativeHandle edit, std::size_t limit)

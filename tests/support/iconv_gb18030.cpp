@@ -21,8 +21,14 @@ constexpr std::size_t kChunk = 1024;
 // GB18030 takes at most four bytes for a code point.
 constexpr std::size_t kMaxGb18030Length = 4;
 
-constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+constexpr bool IsHighSurrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 class Converter
 {
@@ -116,7 +122,8 @@ void AppendToGb18030(Converter& converter, std::u32string_view codePoints, std::
             continue;
         char32_t codePoint = 0;
         std::memcpy(&codePoint, input.data(), sizeof codePoint);
-        if (const platform::gb18030::PrivateUseCode* code = platform::gb18030::FindPrivateUseByCodePoint(codePoint))
+        if (const platform::gb18030::PrivateUseCode* code
+            = platform::gb18030::FindPrivateUseByCodePoint(codePoint))
             output.append(reinterpret_cast<const char*>(code->bytes), 4);
         else
             output.push_back('?');
