@@ -287,6 +287,10 @@ TEST_F(Contract, HeldInputWaitsForAPumpThatHandlesIt)
 {
     const NativeHandle edit = Control(ControlType::singleLineEdit);
     platform::ShowWindow(edit, platform::ShowMode::withoutActivating);
+    platform::ShowWindow(m_window, platform::ShowMode::show);
+    platform::SetFocus(edit);
+    probe::Settle();
+    g_recorder.keyDowns.clear();
     if (!probe::QueueKeyPress(edit, 'A'))
         GTEST_SKIP() << probe::Name() << ": no queued input of the window system here";
     platform::ProcessPendingMessages(platform::UserInput::keepWaiting);

@@ -18,8 +18,8 @@ bool WrapsAtWords(platform::NativeHandle edit);
 // Arranges for the next message box to be answered by pressing the button of `answer`.
 void AnswerNextMessageBox(platform::MessageBoxAnswer answer);
 // Puts a key press for `target` into the window system's queue, as the keyboard would; nothing is
-// handled until a pump runs. False where the probe cannot queue input of the window system's
-// (the toolkit's offscreen platform delivers simulated keys at once).
+// handled until a pump runs. The target has the focus. False where the probe cannot queue input
+// of the window system's (the toolkit's offscreen platform delivers simulated keys at once).
 bool QueueKeyPress(platform::NativeHandle target, std::int32_t virtualKey);
 // Pumps until the window system has caught up with what was asked of it.
 void Settle();

@@ -72,10 +72,17 @@ void AnswerNextMessageBox(platform::MessageBoxAnswer answer)
 
 bool QueueKeyPress(platform::NativeHandle target, std::int32_t virtualKey)
 {
-    const HWND hwnd = platform::win32::HwndOf(target);
-    ::PostMessageW(hwnd, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), 1);
-    ::PostMessageW(hwnd, WM_KEYUP, static_cast<WPARAM>(virtualKey), 0xC0000001);
-    return hwnd != nullptr;
+    // Input from the keyboard, not a posted message: it goes to the focused control, and a pump
+    // that keeps the user's input waiting leaves it in the queue.
+    if (platform::win32::HwndOf(target) != ::GetFocus())
+        return false;
+    INPUT inputs[2] {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = static_cast<WORD>(virtualKey);
+    }
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    return ::SendInput(2, inputs, sizeof(INPUT)) == 2;
 }
 
 void Settle()
