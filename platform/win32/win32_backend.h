@@ -27,7 +27,6 @@
 //      with the program's manifest; WM_DPICHANGED rescales the controls and their font).
 //  [x] Accessible names (MSAA) for edit boxes that have one; labels read their text. The
 //      accessibility library and COM are loaded when the first request comes, not at start.
-//  [x] GBK to and from UTF-16 with the program's own GB18030 tables (gb18030_table.h).
 //  [x] The program's folder from GetModuleFileNameW (UTF-8 at the interface); the exit code
 //      through ExitProcess. The clock is the portable one (platform/clock.cpp).
 //  [x] What the system's EDIT control leaves undone on older systems and under Wine: Ctrl+A
