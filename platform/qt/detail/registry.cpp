@@ -19,10 +19,7 @@ HandleRegistry<const QWidget*, RegisteredWidget>& TheRegistry()
 NativeHandle Register(
     QWidget* widget, HandleRole role, ControlType type, std::int32_t commandNumber)
 {
-    RegisteredWidget entry;
-    entry.role = role;
-    entry.type = type;
-    entry.commandNumber = commandNumber;
+    RegisteredWidget entry { { role, type, commandNumber } };
     entry.widget = widget;
     return TheRegistry().Add(widget, std::move(entry));
 }

@@ -18,11 +18,8 @@ HandleRegistry<HWND, RegisteredWindow>& TheRegistry()
 
 NativeHandle Register(HWND hwnd, HandleRole role, ControlType type, std::int32_t commandNumber)
 {
-    RegisteredWindow entry;
+    RegisteredWindow entry { { role, type, commandNumber } };
     entry.hwnd = hwnd;
-    entry.role = role;
-    entry.type = type;
-    entry.commandNumber = commandNumber;
     return TheRegistry().Add(hwnd, std::move(entry));
 }
 
