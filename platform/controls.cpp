@@ -1,4 +1,5 @@
-// What every backend answers alike for a control: its type and command number, as it was made.
+// What every backend answers alike for a window or control: its type and command number, as it
+// was made, and whether it is a top-level window.
 #include "platform/controls.h"
 
 #include "platform/detail/handle_registry.h"
@@ -15,6 +16,12 @@ std::int32_t GetCommandNumber(NativeHandle control)
 {
     const detail::HandleFacts* facts = detail::FactsOf(control);
     return facts ? facts->commandNumber : 0;
+}
+
+bool detail::IsTopLevel(NativeHandle handle)
+{
+    const HandleFacts* facts = FactsOf(handle);
+    return facts && facts->role == HandleRole::topLevel;
 }
 
 } // namespace platform

@@ -26,6 +26,8 @@ struct HandleFacts
 
 // The facts of a valid handle, or nullptr. Each backend gives it from its registry.
 const HandleFacts* FactsOf(NativeHandle handle);
+// Whether the handle is a valid top-level window.
+bool IsTopLevel(NativeHandle handle);
 
 // `Native` is the backend's own name of a window (a pointer or a system handle); `Entry` derives
 // from HandleFacts and adds what the backend keeps.

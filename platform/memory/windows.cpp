@@ -241,12 +241,6 @@ WindowStyle GetWindowStyle(NativeHandle window)
     return record ? record->style : WindowStyle {};
 }
 
-bool IsTopLevel(NativeHandle handle)
-{
-    const Record* record = RecordOf(handle);
-    return record && record->role == platform::detail::HandleRole::topLevel;
-}
-
 Size ScreenSize()
 {
     return { 1024, 768 };
@@ -313,7 +307,7 @@ void DestroyWindow(NativeHandle handle)
 {
     if (!RecordOf(handle))
         return;
-    const bool topLevel = IsTopLevel(handle);
+    const bool topLevel = platform::detail::IsTopLevel(handle);
     if (topLevel && (!platform::detail::AnnounceDestruction(handle) || !RecordOf(handle)))
         return;
     memory::detail::Forget(handle);

@@ -79,11 +79,6 @@ WindowStyle GetWindowStyle(NativeHandle window)
     return topLevel ? topLevel->Style() : WindowStyle {};
 }
 
-bool IsTopLevel(NativeHandle handle)
-{
-    return TopLevelOf(handle) != nullptr;
-}
-
 Size ScreenSize()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -167,7 +162,7 @@ void DestroyWindow(NativeHandle handle)
     QWidget* widget = detail::WidgetOf(handle);
     if (!widget)
         return;
-    const bool topLevel = IsTopLevel(handle);
+    const bool topLevel = detail::IsTopLevel(handle);
     if (topLevel) {
         if (!detail::AnnounceDestruction(handle))
             return;

@@ -104,11 +104,6 @@ WindowStyle GetWindowStyle(NativeHandle window)
     return style;
 }
 
-bool IsTopLevel(NativeHandle handle)
-{
-    return TopLevelEntry(handle) != nullptr;
-}
-
 Size ScreenSize()
 {
     const std::uint32_t dpi = detail::SystemDpi();
@@ -127,7 +122,7 @@ void ShowWindow(NativeHandle handle, ShowMode mode)
         break;
     case ShowMode::show:
         ::ShowWindow(hwnd, SW_SHOW);
-        if (IsTopLevel(handle)) {
+        if (detail::IsTopLevel(handle)) {
             ::BringWindowToTop(hwnd);
             ::SetForegroundWindow(hwnd);
         }
@@ -186,7 +181,7 @@ void DestroyWindow(NativeHandle handle)
     HWND hwnd = detail::HwndOf(handle);
     if (!hwnd)
         return;
-    const bool topLevel = IsTopLevel(handle);
+    const bool topLevel = detail::IsTopLevel(handle);
     if (topLevel) {
         if (!detail::AnnounceDestruction(handle))
             return;
