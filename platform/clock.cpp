@@ -1,8 +1,10 @@
 // The tick count and the local clock, from the standard library alone.
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <thread>
 
 namespace platform {
@@ -49,8 +51,13 @@ LocalTime CurrentLocalTime()
     std::tm fields {};
     if (now == static_cast<std::time_t>(-1) || !BreakDownLocal(now, fields))
         return {};
-    return LocalTime { true, fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday,
-        fields.tm_hour, fields.tm_min, fields.tm_sec };
+    // A clock far enough ahead breaks down to a tm_year near the top of int, where adding 1900
+    // would overflow; such a year is far past any date the program writes, so it saturates.
+    const std::int64_t year = std::int64_t { fields.tm_year } + 1900;
+    const auto savedYear = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        year, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return LocalTime { true, savedYear, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour,
+        fields.tm_min, fields.tm_sec };
 }
 
 } // namespace platform

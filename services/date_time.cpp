@@ -64,15 +64,20 @@ DateTime DateTimeFromFields(std::int32_t year, std::int32_t month, std::int32_t 
     std::int32_t hour, std::int32_t minute, std::int32_t second)
 {
     assert(month >= 1 && month <= 12);
-    std::int32_t dayNumber
-        = year * 365 + year / 4 - year / 100 + year / 400 + kDaysBeforeMonth[month - 1] + day;
+    // Counted in 64 bits: a clock set millions of years ahead gives a year whose days do not fit
+    // in 32 bits. Any 32-bit year fits here, and the count is exact as a double, so such a value
+    // lies beyond kLastDateTime and the breakdown clamps it.
+    const std::int64_t wideYear = year;
+    std::int64_t dayNumber = wideYear * 365 + wideYear / 4 - wideYear / 100 + wideYear / 400
+        + kDaysBeforeMonth[month - 1] + day;
     // The leap day of the year itself is already counted by year / 4 and must not be before
     // 1 March.
     if (IsLeapYear(year) && month <= 2)
         dayNumber -= 1;
     dayNumber -= kEpochDayCount;
     const double time = static_cast<double>(hour * 3600 + minute * 60 + second) / kSecondsPerDay;
-    return DateTime { dayNumber < 0 ? dayNumber - time : dayNumber + time };
+    const auto days = static_cast<double>(dayNumber);
+    return DateTime { dayNumber < 0 ? days - time : days + time };
 }
 
 DateTimeFields BreakDownDateTime(DateTime dateTime)

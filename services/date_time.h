@@ -34,8 +34,10 @@ struct DateTimeFields
 // the platform cannot break the clock down into local time, gives 0, that is 1899-12-30 00:00:00.
 DateTime CurrentDateTime();
 
-// The value of the given calendar fields. Pure; expects a valid date from year 1 on and a time
-// of day within 0:00:00-23:59:59.
+// The value of the given calendar fields. Pure; expects a valid month and day and a time of day
+// within 0:00:00-23:59:59. Any year is counted without overflow: a year past 9999 gives a value
+// past kLastDateTime, a year before 100 one before kFirstDateTime (years before 1 are counted on
+// backwards, only to land outside the range).
 DateTime DateTimeFromFields(std::int32_t year, std::int32_t month, std::int32_t day,
     std::int32_t hour, std::int32_t minute, std::int32_t second);
 

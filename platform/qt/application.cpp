@@ -9,6 +9,7 @@
 #include "platform/qt/detail/display_loss.h"
 #include "platform/qt/detail/input.h"
 #include "platform/qt/detail/program_icon.h"
+#include "platform/qt/detail/scale_factor.h"
 #include "platform/qt/detail/termination_signals.h"
 #include "platform/qt/detail/toolkit_translation.h"
 #include "platform/qt/detail/window_system_choice.h"
@@ -65,6 +66,7 @@ void StartApplication(int argc, char** argv)
     if (g_application)
         return;
     g_argumentCount = argc;
+    detail::IgnoreAScaleFactorThatCannotScale();
     {
         const detail::ScopedWindowSystemStart windowSystemStart;
         g_application = new Application(g_argumentCount, argv);

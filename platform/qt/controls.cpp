@@ -3,6 +3,7 @@
 
 #include "platform/detail/frame_hooks.h"
 #include "platform/qt/detail/dialog_font.h"
+#include "platform/qt/detail/exact_text.h"
 #include "platform/qt/detail/label.h"
 #include "platform/qt/detail/qt_text.h"
 #include "platform/qt/detail/registry.h"
@@ -22,6 +23,7 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
+#include <QTextCursor>
 
 namespace platform {
 
@@ -130,7 +132,8 @@ private:
 
 // The toolkit's multi-line box crashes when it pastes from a clipboard that offers no format at
 // all, as an empty clipboard does on X11 (nothing copied in the session, or a selection whose
-// owner has quit). Pasting nothing does nothing.
+// owner has quit). Pasting nothing does nothing. Text is pasted, copied and dragged exactly as it
+// is (see exact_text.h), where the toolkit's own document would change some characters.
 class MultiLineEdit : public QPlainTextEdit
 {
 public:
@@ -144,8 +147,24 @@ protected:
     }
     void insertFromMimeData(const QMimeData* source) override
     {
-        if (source && !source->formats().isEmpty())
+        if (!source || source->formats().isEmpty())
+            return;
+        if (!source->hasText()) {
             QPlainTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QTextCursor cursor = textCursor();
+        detail::InsertExactly(cursor, detail::ToBoxLineBreaks(source->text()));
+        setTextCursor(cursor);
+        ensureCursorVisible();
+    }
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        const QTextCursor cursor = textCursor();
+        auto* data = new QMimeData;
+        data->setText(
+            detail::ExactText(*document(), cursor.selectionStart(), cursor.selectionEnd()));
+        return data;
     }
 };
 
@@ -177,7 +196,7 @@ QWidget* MakeWidget(const ControlCreation& creation, QWidget* parent)
             creation.horizontalScrollBar ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         const QString plain = detail::PlainTextFromGbk(creation.text);
         detail::FitWrapToWholeText(*edit, plain);
-        edit->setPlainText(plain);
+        detail::SetPlainTextExactly(*edit, plain);
         edit->viewport()->setMouseTracking(true);
         QObject::connect(edit, &QPlainTextEdit::textChanged, edit,
             [edit] { Notify(edit, Notification::changed); });

@@ -2,6 +2,7 @@
 // document, which costs the same at the end of ten megabytes as in an empty box.
 #include "platform/edit_control.h"
 
+#include "platform/qt/detail/exact_text.h"
 #include "platform/qt/detail/qt_text.h"
 #include "platform/qt/detail/registry.h"
 #include "platform/qt/detail/spoken_changes.h"
@@ -92,7 +93,7 @@ void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
         detail::FitWrapToInsertion(*box, text);
         const ScopedUndoOff undoOff(*box->document());
         QTextCursor cursor = box->textCursor();
-        cursor.insertText(text);
+        detail::InsertExactly(cursor, text);
         box->setTextCursor(cursor);
         // Text the program adds to a box the user is not in (a new entry in a history) is said
         // without taking the focus there.

@@ -5,6 +5,7 @@
 #include "platform/detail/frame_hooks.h"
 #include "platform/qt/detail/chinese_font.h"
 #include "platform/qt/detail/deferred_deletion.h"
+#include "platform/qt/detail/exact_text.h"
 #include "platform/qt/detail/external_destruction.h"
 #include "platform/qt/detail/heap.h"
 #include "platform/qt/detail/qt_text.h"
@@ -239,7 +240,7 @@ std::string GetWindowText(NativeHandle handle)
         return detail::ToGbk(edit->text());
     if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget)) {
         // Paragraph breaks are the box's line breaks; they read back as CR LF.
-        return detail::GbkFromDocumentText(edit->document()->toRawText());
+        return detail::ExactGbk(*edit->document());
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
         return detail::ToGbk(button->text());
@@ -259,7 +260,7 @@ void SetWindowText(NativeHandle handle, std::string_view gbk)
         detail::FitWrapToWholeText(*edit, plain);
         {
             const detail::ScopedWholeTextReplacement replacement(*edit, plain);
-            edit->setPlainText(plain);
+            detail::SetPlainTextExactly(*edit, plain);
         }
         detail::ReleaseFreedMemoryAfter(replaced);
         return;

@@ -428,6 +428,78 @@ TEST_F(ChatWindow, KeepsPastedTextThatGbkLacks)
         << QString::fromStdU16String(shown).toStdString();
 }
 
+// The history box's document takes some characters for its own separators and changes others
+// when it copies; every one comes through a send and a copy of the history as it was pasted.
+TEST_F(ChatWindow, KeepsEveryCharacterThroughASendAndACopyOfTheHistory)
+{
+    struct Row
+    {
+        QString name;
+        char16_t character;
+    };
+    std::vector<Row> rows = {
+        { "line separator", 0x2028 },
+        { "paragraph separator", 0x2029 },
+        { "no-break space", 0x00A0 },
+        { "object replacement", 0xFFFC },
+        { "zero-width no-break space", 0xFEFF },
+    };
+    for (char16_t character = 0xFDD0; character <= 0xFDEF; ++character)
+        rows.push_back({ QStringLiteral("non-character %1").arg(int(character), 0, 16), character });
+    // CR and LF are line breaks and NUL is dropped, as the end-to-end tests pin.
+    for (char16_t character = 1; character < 0x20; ++character) {
+        if (character != u'\r' && character != u'\n')
+            rows.push_back({ QStringLiteral("control %1").arg(int(character), 0, 16), character });
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name.toStdString());
+        const QString message = QStringLiteral("a") + QChar(row.character) + QStringLiteral("b");
+        QApplication::clipboard()->setText(message);
+        PressInInput(Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(ShownText(编辑框2), message.toStdU16String());
+        Click(按钮2);
+        const QString history = QString::fromStdU16String(ShownText(编辑框1));
+        EXPECT_TRUE(history.endsWith(QStringLiteral("\r\n") + message + QStringLiteral("\r\n")))
+            << history.toStdString();
+        QWidget* historyBox = WidgetOf(编辑框1);
+        QTest::keyClick(historyBox, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(historyBox, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), QString(history).replace("\r\n", "\n"));
+    }
+}
+
+// The history box remembers where such characters stand while the user types, pastes, deletes
+// and undoes in it.
+TEST_F(ChatWindow, KeepsSeparatorsInTheHistoryWhileItIsEdited)
+{
+    const QString message = QString::fromUtf16(u"a\u2029b\uFDD0c");
+    QApplication::clipboard()->setText(message);
+    PressInInput(Qt::Key_V, Qt::ControlModifier);
+    Click(按钮2);
+    const std::u16string sent = ShownText(编辑框1);
+    ASSERT_TRUE(sent.ends_with(message.toStdU16String() + u"\r\n"));
+
+    QWidget* historyBox = WidgetOf(编辑框1);
+    historyBox->setFocus();
+    QTest::keyClick(historyBox, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(historyBox, "XY");
+    EXPECT_EQ(ShownText(编辑框1), u"XY" + sent);
+    QTest::keyClick(historyBox, Qt::Key_Backspace);
+    EXPECT_EQ(ShownText(编辑框1), u"X" + sent);
+
+    const std::u16string pasted = u"d\u2028e\u2029";
+    QApplication::clipboard()->setText(QString::fromStdU16String(pasted));
+    QTest::keyClick(historyBox, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(historyBox, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ShownText(编辑框1), u"X" + sent + pasted);
+    QTest::keyClick(historyBox, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ShownText(编辑框1), u"X" + sent);
+
+    QTest::keyClick(historyBox, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(historyBox, Qt::Key_Delete);
+    EXPECT_EQ(ShownText(编辑框1), sent);
+}
+
 TEST_F(ChatWindow, OtherKeysInTheInputSendNothing)
 {
     struct Row

@@ -5,6 +5,7 @@
 # window's life without a window manager or at another client's hands.
 # Each test_<name> is one ctest test (tests/e2e/CMakeLists.txt).
 
+import os
 import subprocess
 import sys
 import time
@@ -158,6 +159,17 @@ def test_pasted_private_use_characters_nul_and_lone_carriage_returns_are_kept(se
         expected_history = history
 
 
+def test_separators_and_spaces_of_every_kind_are_sent_and_copied_as_pasted(session):
+    # The toolkit's text document took U+2029, U+FDD0 and U+FDD1 for paragraph breaks, showed
+    # U+2028 as a line break, and copied U+2028 as LF and U+00A0 as a space.
+    message = "a\u2029b\ufdd0c\ufdd1d\u2028e\u00a0f"
+    session.paste(message)
+    session.key("Return")
+    wait_for(lambda: session.read_box(INPUT_BOX) == "", "the send")
+    history = session.read_box(HISTORY_BOX)
+    check_equal(history[history.index("\n\n") + 2 :], message + "\n", "the message in the history")
+
+
 # -- pasting nothing and context menus -------------------------------------------------------
 
 
@@ -246,6 +258,25 @@ def _drop_the_outputs_mode(session):
 
 
 test_the_window_is_centred_when_the_screens_output_has_no_mode.prepare = _drop_the_outputs_mode
+
+
+@linux_only("the toolkit's scale factor: the Windows program does not read it")
+@starts_itself
+def test_a_scale_factor_that_cannot_scale_is_ignored_in_one_line(session):
+    # The toolkit divides by the factor: at 0 the window never showed, at -1 it was 1 x 1.
+    session.start_display()
+    for index, factor in enumerate(("0", "-1", "nan")):
+        if index:
+            session.key("Escape")
+            check_equal(session.wait_exit(), 0, f"exit code (QT_SCALE_FACTOR={session.extra_env['QT_SCALE_FACTOR']})")
+        session.extra_env["QT_SCALE_FACTOR"] = factor
+        # start() waits for the window's usual outer size.
+        session.start()
+        log = "program.log" if index == 0 else f"program-{index + 1}.log"
+        with open(os.path.join(session.artifacts, log), "rb") as handle:
+            lines = handle.read().decode("utf-8", "replace").splitlines()
+        check_equal(lines, [f"hehe-chat: ignoring QT_SCALE_FACTOR={factor}: a scale factor must be a positive number"],
+                    f"the program's output with QT_SCALE_FACTOR={factor}")
 
 
 # -- the window's life ------------------------------------------------------------------------

@@ -121,6 +121,30 @@ TEST(BreakDownDateTime, RoundsToTheNearestSecondAndClampsToTheWritableRange)
     }
 }
 
+TEST(BreakDownDateTime, ClampsTheFieldsOfAFarClock)
+{
+    struct Row
+    {
+        const char* name;
+        std::int32_t year;
+        DateTimeFields expected;
+    };
+    const Row rows[] = {
+        { "year 10000", 10000, { 9999, 12, 31, 0, 0, 0 } },
+        // year * 365 leaves 32 bits from about year 5,883,000 on.
+        { "six million years ahead", 6000000, { 9999, 12, 31, 0, 0, 0 } },
+        { "largest year", std::numeric_limits<std::int32_t>::max(), { 9999, 12, 31, 0, 0, 0 } },
+        { "year 99", 99, { 100, 1, 1, 0, 0, 0 } },
+        { "year 0", 0, { 100, 1, 1, 0, 0, 0 } },
+        { "smallest year", std::numeric_limits<std::int32_t>::min(), { 100, 1, 1, 0, 0, 0 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const DateTime value = services::DateTimeFromFields(row.year, 2, 29, 23, 59, 59);
+        ExpectFields(services::BreakDownDateTime(value), row.expected);
+    }
+}
+
 DateTime SystemLocalNow()
 {
     const std::time_t now = std::time(nullptr);
