@@ -20,6 +20,20 @@ namespace {
 
 using app::EditBoxProperty;
 
+// AddressSanitizer reports a failed allocation and ends the process itself: no bad_alloc reaches
+// the program there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAllocationFailureEndsTheProcess = true;
+#elif defined(__has_feature)
+#    if __has_feature(address_sanitizer)
+constexpr bool kAllocationFailureEndsTheProcess = true;
+#    else
+constexpr bool kAllocationFailureEndsTheProcess = false;
+#    endif
+#else
+constexpr bool kAllocationFailureEndsTheProcess = false;
+#endif
+
 class MemoryFailures : public testing::Test
 {
 protected:
@@ -73,6 +87,8 @@ TEST_F(MemoryFailures, AnEditBoxThatCannotBeMadeAnewKeepsTheOldOne)
 
 TEST_F(MemoryFailures, MemoryThatCannotBeHadReachesTheFatalReportWithTheByteCount)
 {
+    if (kAllocationFailureEndsTheProcess)
+        GTEST_SKIP() << "the address sanitizer ends the process at a failed allocation";
     LoadChatWindow();
     EXPECT_EXIT({ app::Text::Allocate(std::numeric_limits<std::size_t>::max() / 2); },
         testing::ExitedWithCode(255), "message box: .*9223372036854775808");
