@@ -1,28 +1,72 @@
 // The baseline of the Windows program's start-up and memory figures: a plain Win32 program with
 // the same seven controls at the same places, written the shortest way the system allows, with
-// the same manifest (its visual style and DPI awareness) and the same static runtime.
+// the same manifest (its visual style and DPI awareness) and the same static runtime. Its shake
+// button moves the window through the same 28 places as the chat window's, 40 ms apart, the
+// plain way (a timer), for the shake's figures.
 #include <windows.h>
 
 namespace {
 
 constexpr int kOuterWidth = 375;
 constexpr int kOuterHeight = 345;
+constexpr int kShakeButton = 1;
+constexpr UINT_PTR kShakeTimer = 1;
+constexpr UINT kShakePause = 40;
+// Seven rounds of right, down, left, up by 4 pixels.
+constexpr int kShakeMoves = 28;
+constexpr POINT kShakeSteps[] = { { 4, 0 }, { 0, 4 }, { -4, 0 }, { 0, -4 } };
+
+int g_shakeMove = 0;
+WNDPROC g_groupBoxProcedure = nullptr;
+
+void ShakeMove(HWND hwnd)
+{
+    RECT rect;
+    ::GetWindowRect(hwnd, &rect);
+    const POINT step = kShakeSteps[g_shakeMove % 4];
+    ::SetWindowPos(hwnd, nullptr, rect.left + step.x, rect.top + step.y, 0, 0,
+        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (++g_shakeMove == kShakeMoves)
+        ::KillTimer(hwnd, kShakeTimer);
+}
 
 LRESULT CALLBACK WindowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_DESTROY) {
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kShakeButton && HIWORD(wParam) == BN_CLICKED
+            && (g_shakeMove == 0 || g_shakeMove == kShakeMoves)) {
+            g_shakeMove = 0;
+            ShakeMove(hwnd);
+            ::SetTimer(hwnd, kShakeTimer, kShakePause, nullptr);
+        }
+        return 0;
+    case WM_TIMER:
+        if (wParam == kShakeTimer)
+            ShakeMove(hwnd);
+        return 0;
+    case WM_DESTROY:
         ::PostQuitMessage(0);
         return 0;
+    default:
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
     }
-    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// The group box passes its buttons' clicks on to the window.
+LRESULT CALLBACK GroupBoxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND)
+        return ::SendMessageW(::GetParent(hwnd), message, wParam, lParam);
+    return ::CallWindowProcW(g_groupBoxProcedure, hwnd, message, wParam, lParam);
 }
 
 HWND Child(const wchar_t* className, const wchar_t* text, DWORD style, DWORD extendedStyle,
-    int left, int top, int width, int height, HWND parent, HFONT font)
+    int left, int top, int width, int height, HWND parent, HFONT font, int id = 0)
 {
     const HWND child = ::CreateWindowExW(extendedStyle, className, text,
-        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, left, top, width, height, parent, nullptr,
-        nullptr, nullptr);
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, left, top, width, height, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return child;
 }
@@ -54,7 +98,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     // From the bottom of the stacking order up, as the chat window stacks them.
     Child(L"EDIT", L"", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 8, 8, 352, 216, window, font);
     const HWND frame = Child(L"BUTTON", L"", BS_GROUPBOX, 0, 10, 222, 352, 34, window, font);
-    Child(L"BUTTON", L"\x6296\x4e00\x6296", BS_PUSHBUTTON, 0, 211, 6, 48, 28, frame, font);
+    g_groupBoxProcedure = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&GroupBoxProcedure)));
+    Child(L"BUTTON", L"\x6296\x4e00\x6296", BS_PUSHBUTTON, 0, 211, 6, 48, 28, frame, font,
+        kShakeButton);
     const HWND input
         = Child(L"EDIT", L"", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 8, 264, 352, 48, window, font);
     ::SendMessageW(input, EM_SETLIMITTEXT, 0, 0);

@@ -61,8 +61,8 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/n
     && command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
     windows_build="$root/build-windows"
     (cd "$root" && cmake --preset windows -B "$windows_build" >/dev/null)
-    cmake --build "$windows_build" -j "$jobs" --target hehe-chat plain_window_win32 \
-        send_bench_win32 >/dev/null
+    cmake --build "$windows_build" -j "$jobs" \
+        --target hehe-chat plain_window_win32 history_control_win32 send_bench_win32 >/dev/null
     # The send on the Win32 backend beside the system's edit control alone, on a private display.
     xvfb-run --auto-servernum "$root/scripts/wine-run.sh" \
         "$windows_build/bench/windows/send_bench_win32.exe"
@@ -70,6 +70,23 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/n
     python3 "$root/bench/windows_startup_bench.py" --program "$windows_build/hehe-chat.exe" \
         --plain "$windows_build/bench/windows/plain_window_win32.exe" \
         --runs "${STARTUP_RUNS:-15}" --artifacts "$windows_build/bench/startup-artifacts"
+    # Two shakes of each, SHAKE_ROUNDS alternating rounds (5).
+    echo
+    echo "== windows_shake_bench.py"
+    python3 "$root/bench/windows_shake_bench.py" --program "$windows_build/hehe-chat.exe" \
+        --plain "$windows_build/bench/windows/plain_window_win32.exe" \
+        --rounds "${SHAKE_ROUNDS:-5}" --artifacts "$windows_build/bench/shake-artifacts"
+    # Memory per character of a 10 MiB history, the Linux program beside the Windows program.
+    echo
+    echo "== history_memory_bench.py"
+    python3 "$root/bench/history_memory_bench.py" "$build/hehe-chat" \
+        "$windows_build/hehe-chat.exe" --artifacts "$windows_build/bench/memory-artifacts"
+    # The history box's candidates, each case limited to HISTORY_CASE_LIMIT seconds (30).
+    echo
+    echo "== history_control_win32"
+    xvfb-run --auto-servernum "$root/scripts/wine-run.sh" \
+        "$windows_build/bench/windows/history_control_win32.exe" \
+        --limit "${HISTORY_CASE_LIMIT:-30}"
 else
     echo "skipped: mingw-w64, Wine, Xvfb and openbox are needed (scripts/install-deps.sh test)"
 fi

@@ -44,6 +44,10 @@ test_packages=(
     # The Wayland tests: weston and mutter (headless, mutter on a private session bus) with
     # Xwayland, and the toolkit's Wayland platform.
     weston mutter xwayland qt6-wayland
+    # KDE's compositor with its Breeze title bars (37 pixels high, taller than the layout's
+    # frame): the test that the window grows until every control is whole. The test runs a copy
+    # of kwin_wayland, whose file capability these containers refuse.
+    kwin-wayland kwin-style-breeze
     # The screen-reader test: Orca, whose debug log tells what it speaks.
     orca
     # xrandr: a test takes the mode away from the virtual screen's output.

@@ -10,6 +10,7 @@
 #include "platform/qt/detail/input.h"
 #include "platform/qt/detail/program_icon.h"
 #include "platform/qt/detail/scale_factor.h"
+#include "platform/qt/detail/screen_reader_watch.h"
 #include "platform/qt/detail/termination_signals.h"
 #include "platform/qt/detail/toolkit_translation.h"
 #include "platform/qt/detail/window_system_choice.h"
@@ -69,11 +70,13 @@ void StartApplication(int argc, char** argv)
     detail::IgnoreAScaleFactorThatCannotScale();
     {
         const detail::ScopedWindowSystemStart windowSystemStart;
+        const detail::ScopedAccessibilityLinkSearch accessibilityLinkSearch;
         g_application = new Application(g_argumentCount, argv);
     }
     g_application->setQuitOnLastWindowClosed(false);
     detail::InstallToolkitTranslation();
     detail::InstallAccessibleInterfaces();
+    detail::FollowAccessibilityStatus();
     // Lets a dock or task bar match the window to the launcher entry of the same name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     detail::SetProgramIcon();

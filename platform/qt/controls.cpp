@@ -2,6 +2,7 @@
 #include "platform/controls.h"
 
 #include "platform/detail/frame_hooks.h"
+#include "platform/qt/detail/chinese_font.h"
 #include "platform/qt/detail/dialog_font.h"
 #include "platform/qt/detail/exact_text.h"
 #include "platform/qt/detail/label.h"
@@ -243,6 +244,10 @@ NativeHandle CreateControl(const ControlCreation& creation)
     widget->setMouseTracking(true);
     if (!creation.accessibleName.empty())
         widget->setAccessibleName(detail::FromGbk(creation.accessibleName));
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        line->setPlaceholderText(detail::NoChineseFontPlaceholder());
+    else if (auto* box = qobject_cast<QPlainTextEdit*>(widget))
+        box->setPlaceholderText(detail::NoChineseFontPlaceholder());
     // Set on each control rather than inherited from the window, so that no font the desktop's
     // theme gives a kind of widget of its own can win over it.
     widget->setFont(detail::DialogFont());

@@ -7,7 +7,8 @@
 //  [x] A top-level window with a fixed dialog frame whose outer size is exact under any X11
 //      window manager (the client area is fitted once the manager's frame is known, and again when
 //      the manager goes or another takes over) and without one; the place last asked for is the
-//      place, so relative moves never build on a stale report.
+//      place, so relative moves never build on a stale report. Where the frame leaves the client
+//      area too small for the controls (a taller title bar), the window grows about its centre.
 //  [x] Edit boxes: single-line (its line vertically centred, the margins not clickable) and
 //      multi-line (word wrap, scroll bars, appending at the end without undo at any length,
 //      wrapping anywhere once a paragraph has a long run without a break point); push buttons,
@@ -26,7 +27,8 @@
 //      text reading its caption; the edit boxes carry the names the frame gives them. Text the
 //      program adds to a box without the focus, and every new window title, is announced through
 //      a notification, which a screen reader speaks without the focus moving; a box's whole text
-//      replaced reports the removed text as it was.
+//      replaced reports the removed text as it was. The session bus's accessibility status is
+//      followed while the program runs, so that a screen reader started later is served too.
 //  [x] The toolkit's own texts (message-box buttons, context menus) in Chinese; the program's icon
 //      from the desktop's icon theme (looked for in the theme's directories for applications only),
 //      built into the program for when it is not installed.

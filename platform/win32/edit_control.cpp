@@ -3,6 +3,7 @@
 #include "platform/edit_control.h"
 
 #include "platform/win32/detail/registry.h"
+#include "platform/win32/detail/spoken_changes.h"
 #include "platform/win32/detail/wide_text.h"
 #include "platform/win32/detail/wrap_policy.h"
 
@@ -45,13 +46,21 @@ void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
 {
     if (!detail::HwndOf(edit))
         return;
-    const std::wstring text = detail::GbkToWide(gbk);
-    if (IsMultiLine(edit))
-        detail::ReplaceBoxSelection(edit, detail::ToBoxLineBreaks(text));
-    else
-        ::SendMessageW(
-            detail::HwndOf(edit), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-    ::SendMessageW(detail::HwndOf(edit), EM_EMPTYUNDOBUFFER, 0, 0);
+    std::wstring text = detail::GbkToWide(gbk);
+    const HWND hwnd = detail::HwndOf(edit);
+    if (IsMultiLine(edit)) {
+        text = detail::ToBoxLineBreaks(text);
+        detail::ReplaceBoxSelection(edit, text);
+    } else {
+        ::SendMessageW(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    // The box may have been made anew to stop wrapping: its native window is looked up again.
+    const HWND box = detail::HwndOf(edit);
+    ::SendMessageW(box, EM_EMPTYUNDOBUFFER, 0, 0);
+    // Text the program adds to a box the user is not in (a new entry in a history) is said
+    // without taking the focus there.
+    if (IsMultiLine(edit) && ::GetFocus() != box)
+        detail::AnnounceAddedText(box, text);
 }
 
 void EditSetTextLimit(NativeHandle edit, std::size_t limit)

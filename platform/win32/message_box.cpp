@@ -4,6 +4,7 @@
 
 #include "platform/win32/detail/message_box_copy.h"
 #include "platform/win32/detail/registry.h"
+#include "platform/win32/detail/spoken_changes.h"
 #include "platform/win32/detail/wide_text.h"
 
 namespace platform {
@@ -43,6 +44,7 @@ MessageBoxAnswer ShowMessageBox(const MessageBoxRequest& request)
     // was active gets it back, and with it the focus it remembers.
     const HWND previouslyActive = ::GetActiveWindow();
     const detail::ScopedMessageBox open;
+    const detail::ScopedMessageBoxAnnouncement announcement;
     const int result = ::MessageBoxW(detail::HwndOf(request.owner), text.c_str(),
         request.title ? title.c_str() : nullptr, request.style);
     if (previouslyActive && ::IsWindow(previouslyActive) && ::IsWindowVisible(previouslyActive)

@@ -64,8 +64,10 @@ void WaitForMessages(std::uint32_t timeoutMilliseconds, UserInput input)
     // Returns at once while anything is waiting that this wait would handle, also what an
     // earlier look left in the queue; input kept waiting does not wake a wait that keeps it.
     const DWORD wakeOn = input == UserInput::keepWaiting ? kAllButInput >> 16 : QS_ALLINPUT;
-    ::MsgWaitForMultipleObjectsEx(0, nullptr, timeout, wakeOn, MWMO_INPUTAVAILABLE);
-    ProcessPendingMessages(input);
+    // A wait that ran out found nothing to handle: looking again would only ask the system.
+    if (::MsgWaitForMultipleObjectsEx(0, nullptr, timeout, wakeOn, MWMO_INPUTAVAILABLE)
+        != WAIT_TIMEOUT)
+        ProcessPendingMessages(input);
 }
 
 void PostQuitRequest(std::int32_t exitCode)

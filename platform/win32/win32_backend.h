@@ -27,6 +27,10 @@
 //      with the program's manifest; WM_DPICHANGED rescales the controls and their font).
 //  [x] Accessible names (MSAA) for edit boxes that have one; labels read their text. The
 //      accessibility library and COM are loaded when the first request comes, not at start.
+//  [x] Text added to a multi-line box without the focus and every new window title are told to
+//      screen readers as UI Automation notifications where the system has them (loaded once a
+//      screen reader runs); where the system itself reports no value change, name change or
+//      dialog start (Wine), the program raises those WinEvents.
 //  [x] The program's folder from GetModuleFileNameW (UTF-8 at the interface); the exit code
 //      through ExitProcess. The clock is the portable one (platform/clock.cpp).
 //  [x] What the system's EDIT control leaves undone on older systems and under Wine: Ctrl+A

@@ -5,6 +5,7 @@
 #include "platform/detail/frame_hooks.h"
 #include "platform/win32/detail/dpi.h"
 #include "platform/win32/detail/registry.h"
+#include "platform/win32/detail/spoken_changes.h"
 #include "platform/win32/detail/wide_text.h"
 #include "platform/win32/detail/window_procedures.h"
 #include "platform/win32/detail/wrap_policy.h"
@@ -51,8 +52,15 @@ void PlaceTopLevel(detail::RegisteredWindow& entry, const Rect& outer)
     entry.askedOuter = outer;
     entry.hasAskedOuter = true;
     const Rect screen = detail::ToScreen(outer, detail::DpiOf(entry.hwnd));
-    ::SetWindowPos(entry.hwnd, nullptr, screen.left, screen.top, screen.Width(), screen.Height(),
-        SWP_NOZORDER | SWP_NOACTIVATE);
+    // A move that keeps the size says so: a change of size first asks the window for its
+    // limits, which under Wine looks at the screens' configuration several times, and a shake
+    // moves the window 28 times.
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    const Rect current = ScreenRectOf(entry.hwnd);
+    if (current.Width() == screen.Width() && current.Height() == screen.Height())
+        flags |= SWP_NOSIZE;
+    ::SetWindowPos(
+        entry.hwnd, nullptr, screen.left, screen.top, screen.Width(), screen.Height(), flags);
 }
 
 } // namespace
@@ -69,7 +77,7 @@ NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
         return NativeHandle::none;
     const NativeHandle handle = detail::Register(hwnd, detail::HandleRole::topLevel);
     detail::RegisteredWindow& entry = *detail::EntryOf(handle);
-    entry.dpi = detail::DpiOf(hwnd);
+    entry.dpi = detail::QueryDpi(hwnd);
     // The screen the window came out on may have other dots per inch than the system's.
     PlaceTopLevel(entry, creation.outer);
     return handle;
@@ -280,6 +288,8 @@ void SetWindowText(NativeHandle handle, std::string_view gbk)
         ::SetWindowTextW(entry->hwnd, text.c_str());
     if (entry->role == detail::HandleRole::control && entry->type == ControlType::label)
         ::InvalidateRect(::GetParent(entry->hwnd), nullptr, TRUE);
+    if (entry->role == detail::HandleRole::topLevel)
+        detail::AnnounceTitle(entry->hwnd, text);
 }
 
 bool IsWindowEnabled(NativeHandle handle)

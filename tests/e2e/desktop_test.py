@@ -393,5 +393,30 @@ def test_without_a_chinese_font_the_program_says_so_in_one_line_and_runs_on(sess
 test_without_a_chinese_font_the_program_says_so_in_one_line_and_runs_on.prepare = only_dejavu_fonts
 
 
+# Inside the history box, where it writes the text it shows while empty.
+EMPTY_HISTORY = (12, 12, 330, 200)
+
+
+def distinct_colours(session, area):
+    pixels = session.x.get_image_rgb(session.window, *area)
+    return {pixels[index:index + 3] for index in range(0, len(pixels), 3)}
+
+
+def test_without_a_chinese_font_the_window_itself_says_so(session):
+    # Stderr is out of sight of a user who starts the program from a menu: the empty history box
+    # shows the word, in letters any font has, as long as it is empty.
+    wait_for(lambda: len(distinct_colours(session, EMPTY_HISTORY)) > 2, "the word drawn in the empty history box")
+    close_program(session)
+    # With the machine's own fonts, which include one for Chinese, the empty box stays plain.
+    del session.program_env["FONTCONFIG_FILE"]
+    session.start()
+    plain = wait_for(lambda: distinct_colours(session, EMPTY_HISTORY) or None, "the history box drawn")
+    check(len(plain) <= 2, f"the empty history box is plain with a Chinese font: {len(plain)} colours")
+    close_program(session)
+
+
+test_without_a_chinese_font_the_window_itself_says_so.prepare = only_dejavu_fonts
+
+
 if __name__ == "__main__":
     sys.exit(run_tests(globals()))

@@ -197,5 +197,35 @@ def test_no_display_ends_with_one_line_and_no_crash(session):
     check(len(lines) == 1, f"one line of output without a display, got {lines!r}")
 
 
+@starts_itself
+def test_no_display_lines_name_exactly_the_window_systems_tried(session):
+    # (environment, what the one line says, what it must not say)
+    rows = [
+        # The X11 platform chosen: a Wayland display that was never tried is not blamed.
+        ({"QT_QPA_PLATFORM": "xcb", "WAYLAND_DISPLAY": "wayland-nothing-here", "XDG_RUNTIME_DIR": session.runtime_dir},
+         "DISPLAY is not set", "wayland"),
+        # Without XDG_RUNTIME_DIR the Wayland library cannot connect and would say so in a line of
+        # its own: it is not tried.
+        ({"WAYLAND_DISPLAY": "wayland-nothing-here"}, "DISPLAY is not set", "XDG_RUNTIME_DIR"),
+        ({"WAYLAND_DISPLAY": "wayland-nothing-here", "XDG_RUNTIME_DIR": session.runtime_dir},
+         'the Wayland display "wayland-nothing-here" cannot be reached', None),
+        # The Wayland platform chosen: DISPLAY is not blamed.
+        ({"QT_QPA_PLATFORM": "wayland", "WAYLAND_DISPLAY": "wayland-nothing-here", "XDG_RUNTIME_DIR": session.runtime_dir},
+         'the Wayland display "wayland-nothing-here" cannot be reached', "DISPLAY is"),
+    ]
+    for variables, says, not_says in rows:
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR")}
+        env.update(variables)
+        result = subprocess.run([session.binary], env=env, stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+        output = (result.stdout + result.stderr).decode("utf-8", "replace")
+        lines = [line for line in output.splitlines() if line.strip()]
+        check_equal(result.returncode, 1, f"exit code with {variables} (output {output!r})")
+        check(len(lines) == 1, f"one line of output with {variables}, got {lines!r}")
+        check(lines[0].startswith("hehe-chat: cannot open the display") and says in lines[0]
+              and (not_says is None or not_says not in lines[0]),
+              f"with {variables} the line says {says!r} and not {not_says!r}: {lines[0]!r}")
+
+
 if __name__ == "__main__":
     sys.exit(run_tests(globals()))

@@ -11,9 +11,10 @@ import sys
 import time
 
 import accessibility_test as a11y
-from chat_actions_test import CLEARED_TITLE, SENDER, SENT_TITLE
+from chat_actions_test import CLEARED_TITLE, EMPTY_INPUT_MESSAGE, SENDER, SENT_TITLE
 from harness import (
     CLEAR_BUTTON,
+    INPUT_BOX,
     SHAKE_BUTTON,
     check,
     run_tests,
@@ -29,6 +30,11 @@ SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{")
 def start_orca(session):
     """Orca with preferences of its own (its defaults) and a debug log; waits until it runs."""
     a11y.start_private_bus(session)
+    run_orca(session)
+
+
+def run_orca(session):
+    """Orca on the session's bus, once that is up."""
     prefs = os.path.join(session.runtime_dir, "orca")
     os.makedirs(prefs, exist_ok=True)
     session.orca_log = os.path.join(session.artifacts, "orca-debug.txt")
@@ -110,6 +116,67 @@ def test_orca_speaks_each_entry_the_shake_and_every_new_title_while_the_focus_st
 
 
 test_orca_speaks_each_entry_the_shake_and_every_new_title_while_the_focus_stays.prepare = start_orca
+
+
+def start_bus_as_a_desktop_does(session):
+    """The private session bus with the accessibility bus's launcher running and the status
+    saying no assistive technology is wanted, as on a desktop where nobody has started a screen
+    reader yet: the program is not told to speak AT-SPI regardless."""
+    a11y.start_private_bus(session)
+    del session.extra_env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"]
+
+
+def test_orca_started_after_the_window_hears_entries_the_shake_titles_and_a_message_box(session):
+    # Shown and in use before any screen reader runs: the program is not on the accessibility bus.
+    session.type_text("before")
+    session.key("Return")
+    session.wait_title(SENT_TITLE)
+    check(a11y.safely(lambda: a11y.application(session)) is None,
+          "the program came onto the accessibility bus with no screen reader running")
+
+    run_orca(session)
+
+    def frame_on_the_bus():
+        # The desktop's list of applications is kept up to date by the events this process
+        # takes from its main loop.
+        context = a11y.GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return a11y.safely(lambda: next((node for node in a11y.top_levels(session)
+                                         if node.get_role_name() == "frame"), None))
+
+    wait_for(frame_on_the_bus, "the program to come onto the accessibility bus")
+    session.click(INPUT_BOX)
+    sent_from = time.time()
+    session.type_text("hello")
+    session.key("Return")
+    entry = wait_spoken(session, "the new entry", lambda text: SENDER in text and "hello" in text)
+    stamps = timestamps_between(sent_from, time.time())
+    check(any(f"{SENDER}{stamp} hello" in entry for stamp in stamps), f"the entry as spoken: {entry!r}")
+    wait_spoken(session, "the new title", lambda text: SENT_TITLE in text)
+
+    session.click(SHAKE_BUTTON)
+    wait_spoken(session, "the shake's note", lambda text: SHAKE_NOTE in text)
+    before = len(spoken(session))
+    session.click(CLEAR_BUTTON)
+    wait_for(lambda: any(CLEARED_TITLE in text for text in spoken(session)[before:]),
+             f"Orca to speak the title after Clear (spoken: {spoken(session)[-8:]!r})")
+
+    # A message box: the empty send's.
+    before = len(spoken(session))
+    session.click(INPUT_BOX)
+    session.key("Return")
+    wait_for(lambda: any(EMPTY_INPUT_MESSAGE in text for text in spoken(session)[before:]),
+             f"Orca to speak the message box (spoken: {spoken(session)[-8:]!r})")
+    check(any("信息：" in text for text in spoken(session)[before:]), f"the box's title spoken: {spoken(session)[before:]!r}")
+    a11y.wait_top_level(session, "alert", what="the message box")
+    session.key("Return")
+    wait_for(lambda: a11y.safely(lambda: not any(n.get_role_name() == "alert" for n in a11y.top_levels(session))),
+             "the message box to close")
+    print("spoken:\n  " + "\n  ".join(spoken(session)), flush=True)
+
+
+test_orca_started_after_the_window_hears_entries_the_shake_titles_and_a_message_box.prepare = start_bus_as_a_desktop_does
 
 
 if __name__ == "__main__":

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
-# End-to-end tests of the program in a Wayland session: under weston (headless, with Xwayland)
-# and under mutter (headless, with the Xwayland it starts itself) it runs on the compositor's X11
-# display, with WAYLAND_DISPLAY and DISPLAY both set and no QT_QPA_PLATFORM, as a desktop session
-# starts it; under weston without Xwayland it runs as a Wayland client and a shake moves the
-# window's contents; a WAYLAND_DISPLAY that names no socket gives the program's one line. Each
-# test starts one compositor; each test_<name> is one ctest test.
+# End-to-end tests of the program in a Wayland session: under weston (headless, with Xwayland),
+# mutter and KDE's kwin_wayland (headless, with the Xwayland each starts itself) it runs on the
+# compositor's X11 display, with WAYLAND_DISPLAY and DISPLAY both set and no QT_QPA_PLATFORM, as a
+# desktop session starts it; under mutter's and kwin's taller title bars the window grows until
+# every control is whole; under weston without Xwayland it runs as a Wayland client and a shake
+# moves the window's contents; a WAYLAND_DISPLAY that names no socket gives the program's one
+# line. Each test starts one compositor; each test_<name> is one ctest test.
 
 import glob
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -32,6 +34,9 @@ from harness import (
 SCREEN = (1024, 768)
 WINDOW_OUTER_SIZE = (375, 345)
 CENTRED = ((SCREEN[0] - WINDOW_OUTER_SIZE[0]) // 2, (SCREEN[1] - WINDOW_OUTER_SIZE[1]) // 2)
+# The bottom right corner of the lowest and rightmost control (the input box's group box), in
+# client coordinates: a client area this large holds every control whole.
+CONTROLS_EXTENT = (360, 312)
 SENT_TITLE = "发送成功！"
 MESSAGE_BOX_TITLE = "信息："
 
@@ -117,6 +122,44 @@ class CompositorSession(Session):
         self.authority = found[1] if len(found) > 1 else (glob.glob(os.path.join(self.runtime_dir, ".mutter-Xwaylandauth.*")) or [None])[0]
         self._connect_x(display)
 
+    def start_kwin(self, scale=1):
+        """kwin_wayland (virtual output, rootless Xwayland) on a bus of its own, as mutter. The
+        installed binary carries a file capability that these containers refuse to run, so a
+        copy without it runs instead; kwin tells the child it runs the displays' names."""
+        self.wayland_display = "wayland-hehe-test"
+        bus = harness._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                             log=subprocess.PIPE, env=self.env())
+        self.keep_helper(bus)
+        address = bus.stdout.readline().decode().strip()
+        if not address:
+            raise HarnessError("the session bus for kwin did not start")
+        self.extra_env["DBUS_SESSION_BUS_ADDRESS"] = address
+        kwin = os.path.join(self.runtime_dir, "kwin_wayland")
+        shutil.copyfile(shutil.which("kwin_wayland") or "/usr/bin/kwin_wayland", kwin)
+        os.chmod(kwin, 0o755)
+        names = os.path.join(self.runtime_dir, "displays")
+        child = os.path.join(self.runtime_dir, "kwin-child.sh")
+        with open(child, "w", encoding="utf-8") as handle:
+            handle.write(f'#!/bin/sh\necho "$DISPLAY $XAUTHORITY" > {names}.part && mv {names}.part {names}\n'
+                         "exec setpriv --pdeathsig KILL -- sleep 3600\n")
+        os.chmod(child, 0o755)
+        self.compositor = self.spawn(
+            [kwin, "--virtual", "--xwayland", f"--socket={self.wayland_display}", f"--width={SCREEN[0]}",
+             f"--height={SCREEN[1]}", f"--scale={scale}", "--no-lockscreen", "--no-global-shortcuts",
+             "--no-kactivities", child],
+            "kwin.log")
+        found = wait_for(lambda: self._displays_file(names, "kwin"), "kwin's X11 display", timeout=60)
+        self.authority = found[1] if len(found) > 1 else None
+        self._connect_x(found[0])
+
+    def _displays_file(self, names, what):
+        if self.compositor.poll() is not None:
+            raise HarnessError(f"{what} exited (see {what}.log)")
+        if not os.path.exists(names):
+            return None
+        with open(names, encoding="utf-8") as handle:
+            return handle.read().split()
+
     def _log_line(self, name, pattern):
         with open(os.path.join(self.artifacts, name), "rb") as handle:
             found = re.search(pattern, handle.read().decode("utf-8", "replace"))
@@ -194,13 +237,32 @@ def settled_history_pixels(session, window, unlike=None):
     return wait_for(settled, "the history box to be drawn")
 
 
+def quiet_history_pixels(session, window, unlike, quiet=0.5):
+    """The history box's pixels once they differ from unlike and have stayed the same, looked at
+    every tenth of a second, for quiet seconds: a shake of the contents moves them every 40 ms."""
+    since = [None, None]
+
+    def held():
+        current = history_pixels(session, window)
+        now = time.monotonic()
+        if current == unlike or current != since[0]:
+            since[:] = [current, now]
+            return None
+        if now - since[1] >= quiet:
+            return current
+        time.sleep(0.1)
+        return None
+
+    return wait_for(held, "the history box to be drawn anew and hold still")
+
+
 def check_send_shake_and_box(session, centred, compositor_returns_the_keyboard_at_once):
     """Send, shake (its note, and that the window moved round its square where the compositor
     lets X11 windows move), the empty-send message box and Esc after it closes: right after it
     where the compositor gives the keyboard back to the chat window at once, else once it has."""
     window = session.start_program()
     if centred:
-        wait_for(lambda: session.frame_rect()[:2] == CENTRED, f"the window centred at {CENTRED} (now {session.frame_rect()})")
+        wait_for(lambda: is_centred(session.frame_rect()), f"the window centred (now {session.frame_rect()})")
     wait_for(lambda: session.active_window() in (window, None, 0), "the window to be active")
     session.click(INPUT_BOX)
     history_empty = settled_history_pixels(session, window)
@@ -221,9 +283,10 @@ def check_send_shake_and_box(session, centred, compositor_returns_the_keyboard_a
         check(all(place in square for place in places) and len(set(places)) == 4,
               f"the shake went round the square from {home}: {places}")
     # The note is drawn once the shake has ended and given the input box the focus; reading the
-    # box earlier would type the read's marker into a box whose focus is about to move, and
-    # weston, which ignores the moves, gives no other sign of the end.
-    wait_for(lambda: history_pixels(session, window) != history_before, "the history box drawn anew")
+    # box earlier would type the read's marker into a box whose focus is about to move. Under
+    # weston, which ignores the moves, the contents shake instead, so the history box is read
+    # once it is drawn anew and has held still for longer than a step of the shake.
+    quiet_history_pixels(session, window, unlike=history_before)
     check(session.read_box(HISTORY_BOX).endswith(SHAKE_NOTE), "the shake's note ends the history")
 
     session.click(INPUT_BOX)
@@ -240,6 +303,50 @@ def check_send_shake_and_box(session, centred, compositor_returns_the_keyboard_a
         wait_for(lambda: session.active_window() == window, "the chat window to be active again")
     session.key("Escape")
     check_equal(session.wait_exit(), 0, "exit code after Esc right after the message box")
+
+
+def is_centred(frame):
+    """Whether an outer frame (x, y, width, height) lies in the middle of the screen, to the
+    pixel that halving an odd difference leaves over. At the designed outer size, that is
+    CENTRED exactly."""
+    x, y, width, height = frame
+    return all(abs(place - (screen - size) // 2) <= 1
+               for place, screen, size in ((x, SCREEN[0], width), (y, SCREEN[1], height)))
+
+
+def check_controls_whole_and_centred(session):
+    """Under a frame whose title bar is taller than the one the layout was made for, the window
+    grows until its client area holds every control, and is centred with its new size."""
+    window = session.start_program()
+
+    def settled():
+        _, _, width, height, _ = session.x.get_geometry(window)
+        frame = session.frame_rect()
+        whole = width >= CONTROLS_EXTENT[0] and height >= CONTROLS_EXTENT[1]
+        return frame if whole and is_centred(frame) else None
+
+    frame = wait_for(settled, f"every control whole and the window centred (client "
+                     f"{session.x.get_geometry(window)[2:4]}, frame {session.frame_rect()})")
+    left, right, top, bottom = session.frame_extents()
+    check(top + bottom + CONTROLS_EXTENT[1] > WINDOW_OUTER_SIZE[1],
+          f"the frame ({left}, {right}, {top}, {bottom}) would have cut the controls off at the designed size")
+    _, _, width, height, _ = session.x.get_geometry(window)
+    # Grown by no more than the frame takes beyond the designed size.
+    check_equal((width, height), (max(WINDOW_OUTER_SIZE[0] - left - right, CONTROLS_EXTENT[0]),
+                                  max(WINDOW_OUTER_SIZE[1] - top - bottom, CONTROLS_EXTENT[1])),
+                "the client area")
+    check_equal(frame[2:], (width + left + right, height + top + bottom), "the outer size")
+    print(f"frame extents {(left, right, top, bottom)}, client area {(width, height)}, outer frame {frame}", flush=True)
+    # Still so a moment later: nothing undoes the growth once the frame has settled.
+    time.sleep(1)
+    check(is_centred(session.frame_rect()) and session.x.get_geometry(window)[2:4] == (width, height),
+          f"the window stays as it grew: {session.frame_rect()}")
+    # A shake takes the grown window round its square and leaves it in place.
+    since = time.monotonic()
+    session.click(SHAKE_BUTTON)
+    frame_window = session.frame_window()
+    session.moves.wait(lambda: len(session.moves.positions(frame_window, since)) >= 28, 30)
+    wait_for(lambda: session.frame_rect() == frame, f"the window back at {frame} after the shake")
 
 
 def check_on_xwayland(session, start, centred, compositor_returns_the_keyboard_at_once):
@@ -259,6 +366,78 @@ def test_weston_with_xwayland_runs_the_program_on_x11(session):
 def test_mutter_with_xwayland_centres_the_window_and_shakes_it(session):
     check_on_xwayland(session, CompositorSession.start_mutter, centred=True,
                       compositor_returns_the_keyboard_at_once=True)
+
+
+@starts_itself
+def test_mutter_grows_the_window_until_its_title_bar_leaves_every_control_whole(session):
+    with CompositorSession(session) as compositor:
+        compositor.start_mutter()
+        check_controls_whole_and_centred(compositor)
+        compositor.finish()
+
+
+@starts_itself
+def test_kwin_grows_the_window_until_its_title_bar_leaves_every_control_whole(session):
+    with CompositorSession(session) as compositor:
+        compositor.start_kwin()
+        check_controls_whole_and_centred(compositor)
+        compositor.finish()
+
+
+def watch_contents_during_a_shake(session, frame):
+    """Clicks Shake and follows the history box's place in the window until the shake's note
+    ends the history; returns its place before, every place seen and its place after."""
+    history = wait_for(lambda: a11y_module().safely(lambda: a11y_module().find_node(frame, "text", a11y_module().HISTORY_NAME)),
+                       "the history box")
+    Atspi = a11y_module().Atspi
+
+    def place():
+        extents = Atspi.Component.get_extents(history, Atspi.CoordType.WINDOW)
+        return (extents.x, extents.y)
+
+    home = place()
+    session.click(SHAKE_BUTTON)
+    places = {home}
+    deadline = time.monotonic() + 20
+    while not (text := a11y_module().safely(lambda: a11y_module().whole_text(history)) or "").endswith(SHAKE_NOTE):
+        check(time.monotonic() < deadline, f"the shake's note never came: {text!r}")
+        places.add(a11y_module().safely(place) or home)
+    return home, places, place()
+
+
+def a11y_module():
+    import accessibility_test
+
+    return accessibility_test
+
+
+@starts_itself
+def test_weston_with_xwayland_ignoring_moves_sees_the_contents_shake(session):
+    # weston's X11 window manager carries out none of the program's moves and reports none of
+    # them: the program finds its window where it was and moves the contents instead.
+    a11y = a11y_module()
+    with CompositorSession(session) as compositor:
+        compositor.start_weston()
+        a11y.start_private_bus(compositor)
+        window = compositor.start_program()
+        a11y.chat_frame(compositor)
+        wait_for(lambda: compositor.active_window() == window, "the window to be active")
+        # A first entry makes the history box multi-line, which replaces it.
+        compositor.click(INPUT_BOX)
+        compositor.type_text("hi")
+        compositor.key("Return")
+        frame = a11y.chat_frame(compositor, SENT_TITLE)
+        before = compositor.frame_rect()
+        home, places, after = watch_contents_during_a_shake(compositor, frame)
+        x, y = home
+        check({(x + 4, y), (x + 4, y + 4), (x, y + 4)} <= places,
+              f"the contents went round the square from {home}: {sorted(places)}")
+        check(places <= {(x, y), (x + 4, y), (x + 4, y + 4), (x, y + 4)},
+              f"the contents stayed on the square from {home}: {sorted(places)}")
+        check_equal(after, home, "the contents' place after the shake")
+        check_equal(compositor.frame_rect(), before, "the window's place, which weston keeps")
+        print(f"contents places from {home}: {sorted(places)}", flush=True)
+        compositor.finish()
 
 
 @starts_itself

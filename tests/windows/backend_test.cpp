@@ -7,6 +7,7 @@
 #include "platform/edit_control.h"
 #include "platform/focus.h"
 #include "platform/frame_hooks.h"
+#include "platform/message_box.h"
 #include "platform/message_queue.h"
 #include "platform/win32/detail/windows_api.h"
 #include "platform/win32/win32_backend.h"
@@ -516,6 +517,106 @@ TEST_F(Backend, AnEditBoxWithAnAccessibleNameTellsScreenReadersThatName)
         EXPECT_EQ(spoken.value, L"typed");
         platform::DestroyWindow(edit);
     }
+}
+
+// What a screen reader's WinEvent hook hears from the program's own process.
+struct HeardEvent
+{
+    DWORD event;
+    HWND hwnd;
+    LONG object;
+    std::wstring windowClass;
+};
+std::vector<HeardEvent> g_heard;
+
+void CALLBACK Hear(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
+{
+    if (child != CHILDID_SELF)
+        return;
+    wchar_t windowClass[32] = L"";
+    ::GetClassNameW(hwnd, windowClass, 32);
+    g_heard.push_back({ event, hwnd, object, windowClass });
+}
+
+std::size_t CountHeard(DWORD event, HWND hwnd, LONG object)
+{
+    std::size_t count = 0;
+    for (const HeardEvent& heard : g_heard)
+        count += heard.event == event && heard.hwnd == hwnd && heard.object == object;
+    return count;
+}
+
+TEST_F(Backend, ScreenReadersHearTextAddedToABoxWithoutTheFocusAndEveryNewTitle)
+{
+    const HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE,
+        nullptr, &Hear, ::GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    const NativeHandle history = Edit(platform::ControlType::multiLineEdit);
+    const NativeHandle input = InputBox();
+    platform::ShowWindow(input, platform::ShowMode::withoutActivating);
+    platform::ShowWindow(m_window, platform::ShowMode::show);
+    const HWND historyHwnd = platform::win32::HwndOf(history);
+    const HWND windowHwnd = platform::win32::HwndOf(m_window);
+
+    // Added while the user is in the box, the text is the user's business: only what the box
+    // itself reports. Added while the focus is elsewhere, it is told besides.
+    struct Case
+    {
+        const char* name;
+        NativeHandle focus;
+    };
+    std::size_t heardWithFocus = 0;
+    for (const Case& row : { Case { "the box has the focus", history },
+             Case { "the input box has the focus", input } }) {
+        SCOPED_TRACE(row.name);
+        platform::SetFocus(row.focus);
+        Pump();
+        g_heard.clear();
+        const std::size_t end = platform::EditTextLength(history);
+        platform::EditSetSelection(history, end, end);
+        platform::EditReplaceSelection(history, "entry\r\n");
+        Pump();
+        const std::size_t heard = CountHeard(EVENT_OBJECT_VALUECHANGE, historyHwnd, OBJID_CLIENT);
+        if (row.focus == history)
+            heardWithFocus = heard;
+        else
+            EXPECT_GT(heard, heardWithFocus);
+    }
+
+    g_heard.clear();
+    platform::SetWindowText(m_window, "\xb7\xa2\xcb\xcd\xb3\xc9\xb9\xa6\xa3\xa1"); // 发送成功！
+    Pump();
+    EXPECT_GE(CountHeard(EVENT_OBJECT_NAMECHANGE, windowHwnd, OBJID_WINDOW), 1u);
+    ::UnhookWinEvent(hook);
+}
+
+void CALLBACK CloseTheBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(nullptr, timer);
+    if (const HWND box = ::GetActiveWindow())
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(Backend, ScreenReadersHearAMessageBoxOpen)
+{
+    const HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_SYSTEM_DIALOGSTART, EVENT_SYSTEM_DIALOGSTART,
+        nullptr, &Hear, ::GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    platform::ShowWindow(m_window, platform::ShowMode::show);
+    Pump();
+    g_heard.clear();
+    ::SetTimer(nullptr, 0, 500, &CloseTheBox);
+    platform::MessageBoxRequest request;
+    request.owner = m_window;
+    request.text = "text";
+    request.style = MB_TASKMODAL;
+    EXPECT_EQ(platform::ShowMessageBox(request), platform::MessageBoxAnswer::ok);
+    Pump();
+    ::UnhookWinEvent(hook);
+    // Once, for the box: the system's dialog class.
+    ASSERT_EQ(g_heard.size(), 1u);
+    EXPECT_EQ(g_heard[0].windowClass, L"#32770");
+    EXPECT_EQ(g_heard[0].object, OBJID_WINDOW);
 }
 
 } // namespace

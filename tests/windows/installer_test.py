@@ -3,11 +3,14 @@
 # folder, the Start-menu entry named 禾禾聊天窗口, the installed program started from there showing
 # its window and closing with exit code 0, and a silent uninstall that leaves no file behind.
 # Before each, the installer and the uninstaller are shown on a system set to English and must
-# speak Chinese all the same; they are left again without changing anything.
+# speak Chinese all the same; they are left again without changing anything. Then an install
+# through the installer's pages, whose last page starts the program; and SHA256SUMS beside the
+# installer gives the sums of the installer and the zip.
 #
 #   installer_test.py --installer PATH --prefix PREFIX --artifacts DIR
 
 import argparse
+import hashlib
 import os
 import subprocess
 import sys
@@ -90,6 +93,50 @@ def cancel_uninstall(session, _window):
     session.key("Escape")
 
 
+def check_sums(installer):
+    """SHA256SUMS beside the installer lists the installer and the zip, in the form sha256sum -c
+    reads, with the sums of the files as they are."""
+    folder = os.path.dirname(installer)
+    zip_name = os.path.basename(installer)[:-len(".exe")] + ".zip"
+    with open(os.path.join(folder, "SHA256SUMS"), encoding="ascii") as handle:
+        listed = {}
+        for line in handle.read().splitlines():
+            digest, separator, name = line.partition("  ")
+            harness.check(separator and len(digest) == 64, f"a malformed line in SHA256SUMS: {line!r}")
+            listed[name] = digest
+    for name in (os.path.basename(installer), zip_name):
+        harness.check(name in listed, f"{name} is not in SHA256SUMS (listed: {sorted(listed)})")
+    for name, digest in listed.items():
+        with open(os.path.join(folder, name), "rb") as handle:
+            actual = hashlib.sha256(handle.read()).hexdigest()
+        harness.check_equal(actual, digest, f"the sum of {name}")
+
+
+def install_through_pages(session, installer):
+    """Installs with the installer's pages on screen, taking every default (Next, Next, Install,
+    then Finish with "run" ticked), and returns the program's window that the last page
+    started. Enter goes only to the installer's own window, never to the program's."""
+    process = subprocess.Popen(["wine", installer], env=session.env(), stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        setup = harness.wait_for(lambda: (windows_titled(session, SETUP_TITLE) or [None])[0],
+                                 "the installer's window", timeout=60)
+
+        def started_program():
+            program = (windows_titled(session, NAME) or [None])[0]
+            if program is None and session.active_window() == setup:
+                session.key("Return")
+            return program
+
+        window = harness.wait_for(started_program, "the program started by the last page",
+                                  timeout=120, interval=1.5)
+        process.wait(timeout=60)
+        harness.check(not windows_titled(session, SETUP_TITLE), "the installer's window is still open")
+        return window
+    finally:
+        harness._stop(process)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--installer", required=True)
@@ -130,6 +177,18 @@ def main():
         left = files_under(drive) - before
         harness.check(not left, f"files left after the uninstall: {sorted(left)}")
         harness.check(not os.path.exists(folder), f"{folder} is still there")
+
+        check_sums(os.path.abspath(options.installer))
+        window = install_through_pages(session, os.path.abspath(options.installer))
+        harness.wait_for(lambda: session.active_window() == window, "the started program to get the focus")
+        session.screenshot("started-by-installer")
+        session.key("Escape")
+        harness.wait_for(lambda: not windows_titled(session, NAME), "the started program to close")
+        subprocess.run(["wineserver", "-w"], env=session.env(), timeout=120)
+        harness.check(os.path.isfile(program), f"no program at {program} after the install through the pages")
+        wine(session, uninstaller, "/S")
+        left = files_under(drive) - before
+        harness.check(not left, f"files left after the second uninstall: {sorted(left)}")
     except BaseException:
         traceback.print_exc()
         print(session.diagnostics(), flush=True)

@@ -10,6 +10,12 @@
 
 namespace platform::detail {
 
+namespace {
+
+bool g_noChineseFont = false;
+
+} // namespace
+
 void SayWhenNoChineseFontIsInstalled()
 {
     static bool asked = false;
@@ -19,9 +25,18 @@ void SayWhenNoChineseFontIsInstalled()
     // covers the writing system is enough, whatever the desktop's own font is.
     if (!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
         return;
+    g_noChineseFont = true;
     std::fputs("hehe-chat: no font for Chinese is installed, so the window's texts show as empty "
                "boxes; install one, for example the package fonts-wqy-microhei\n",
         stderr);
+}
+
+QString NoChineseFontPlaceholder()
+{
+    // A user who starts the program from a menu never sees stderr.
+    return g_noChineseFont
+        ? QStringLiteral("No font for Chinese is installed: install one, e.g. fonts-wqy-microhei")
+        : QString();
 }
 
 } // namespace platform::detail

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <xcb/xcb.h>
 
@@ -22,6 +23,9 @@ namespace {
 // How long after showing the frame margins are watched for the window manager's frame.
 constexpr int kFrameWatchIntervalMilliseconds = 20;
 constexpr int kFrameWatchTicks = 150;
+// How long a move may go without any report from the window system before the window is looked
+// for where it was. Window managers that carry out moves report each one within milliseconds.
+constexpr int kMoveReportMilliseconds = 250;
 } // namespace
 
 TopLevelWindow::TopLevelWindow(const QString& title, const Rect& outer, const WindowStyle& style)
@@ -106,8 +110,10 @@ void TopLevelWindow::ApplyGeometry()
     const bool managerChanged
         = isVisible() && margins != m_appliedMargins && FollowFrameChange(margins);
     m_appliedMargins = margins;
-    const QSize client(m_outerSize.width() - m_appliedMargins.left() - m_appliedMargins.right(),
-        m_outerSize.height() - m_appliedMargins.top() - m_appliedMargins.bottom());
+    GrowToHoldControls(margins);
+    const QSize outer = OuterSize();
+    const QSize client(outer.width() - m_appliedMargins.left() - m_appliedMargins.right(),
+        outer.height() - m_appliedMargins.top() - m_appliedMargins.bottom());
     setFixedSize(client.expandedTo(QSize(1, 1)));
     // The place is that of the outer frame. Before the window is shown the frame's size is not
     // known; asking the native window for a frame position then tells the window manager to place
@@ -156,6 +162,36 @@ void TopLevelWindow::ApplyGeometry()
     move(m_framePosition);
 }
 
+void TopLevelWindow::GrowToHoldControls(const QMargins& margins)
+{
+    QSize growth(0, 0);
+    // Without a frame the client area is the whole outer size, which the layout was made to fit.
+    if (!margins.isNull()) {
+        QRect controls;
+        for (const QObject* child : children()) {
+            const auto* widget = qobject_cast<const QWidget*>(child);
+            if (widget && !widget->isWindow() && !widget->isHidden()
+                && HandleOf(widget) != NativeHandle::none)
+                controls |= widget->geometry();
+        }
+        const QSize client(m_outerSize.width() - margins.left() - margins.right(),
+            m_outerSize.height() - margins.top() - margins.bottom());
+        if (!controls.isEmpty())
+            growth = QSize(std::max(0, controls.right() + 1 - client.width()),
+                std::max(0, controls.bottom() + 1 - client.height()));
+    }
+    if (growth == m_growth)
+        return;
+    // The centre stays where it was, so a window placed in the middle of the screen stays there;
+    // under a frame that leaves room enough again the window goes back to the size asked for.
+    const QPoint shift(
+        growth.width() / 2 - m_growth.width() / 2, growth.height() / 2 - m_growth.height() / 2);
+    m_growth = growth;
+    m_framePosition -= shift;
+    if (!CanPlaceItself())
+        m_shownPosition -= shift;
+}
+
 QPoint TopLevelWindow::IntendedClientPosition() const
 {
     return m_framePosition + QPoint(m_appliedMargins.left(), m_appliedMargins.top());
@@ -169,8 +205,14 @@ bool TopLevelWindow::AskedRecently(const QPoint& position) const
 
 void TopLevelWindow::SetOuterRect(const Rect& outer)
 {
+    const QPoint before = m_framePosition;
     m_framePosition = QPoint(outer.left, outer.top);
-    m_outerSize = QSize(outer.Width(), outer.Height());
+    if (m_framePosition != before && CanPlaceItself())
+        WatchMoveCarriedOut(before);
+    // The size reported is the grown one; asked for again, it is still the size asked for.
+    const QSize size(outer.Width(), outer.Height());
+    if (size != OuterSize())
+        m_outerSize = size;
     ApplyGeometry();
 }
 
@@ -179,15 +221,76 @@ Rect TopLevelWindow::OuterRect() const
     // The place last asked for or last chosen by the window system, never a report that may be
     // older than the request: there is no time after which an unconfirmed request gives way.
     return Rect { m_framePosition.x(), m_framePosition.y(),
-        m_framePosition.x() + m_outerSize.width(), m_framePosition.y() + m_outerSize.height() };
+        m_framePosition.x() + OuterSize().width(), m_framePosition.y() + OuterSize().height() };
 }
 
-bool TopLevelWindow::CanPlaceItself()
+bool TopLevelWindow::CanPlaceItself() const
 {
     // A Wayland client learns neither where its window is nor can it move it: the compositor
     // places it.
     static const bool canPlace = QGuiApplication::platformName() != QLatin1String("wayland");
-    return canPlace;
+    return canPlace && !m_movesIgnored;
+}
+
+void TopLevelWindow::WatchMoveCarriedOut(const QPoint& before)
+{
+    if (!isVisible() || m_moveCheckTimer)
+        return;
+    m_placeBeforeMove = before;
+    m_reportedSinceMove = false;
+    m_moveCheckTimer = startTimer(kMoveReportMilliseconds, Qt::PreciseTimer);
+}
+
+bool TopLevelWindow::ClientPositionOnServer(QPoint& position) const
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(connection,
+        xcb_translate_coordinates(
+            connection, static_cast<xcb_window_t>(winId()), screen->root, 0, 0),
+        nullptr);
+    if (!reply)
+        return false;
+    position = QPoint(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return true;
+}
+
+void TopLevelWindow::CheckMoveCarriedOut()
+{
+    killTimer(std::exchange(m_moveCheckTimer, 0));
+    if (m_reportedSinceMove || !isVisible() || !CanPlaceItself())
+        return;
+    QPoint client;
+    if (!ClientPositionOnServer(client) || client == IntendedClientPosition())
+        return;
+    // Nothing was reported and the window is not where it was asked to be: the window system
+    // ignores the moves. From now on the contents show where the window has been asked to be,
+    // measured from where it was before the first move that was ignored.
+    m_movesIgnored = true;
+    m_shownPosition = m_placeBeforeMove;
+    m_contentsOffset = QPoint();
+    ShowPlaceByContents();
+}
+
+void TopLevelWindow::NoteConfigureReport(bool synthetic, const QPoint& reported)
+{
+    m_reportedSinceMove = true;
+    if (!m_movesIgnored || !synthetic)
+        return;
+    // A window manager's own report of a place the program asked for, other than the one the
+    // window was found at: it carries out moves after all, only late. The contents go back and
+    // the window moves again.
+    const QPoint stayed = m_shownPosition + QPoint(m_appliedMargins.left(), m_appliedMargins.top());
+    if (reported == stayed || !AskedRecently(reported))
+        return;
+    m_movesIgnored = false;
+    scroll(-m_contentsOffset.x(), -m_contentsOffset.y());
+    m_contentsOffset = QPoint();
+    ApplyGeometry();
 }
 
 void TopLevelWindow::ShowPlaceByContents()
@@ -257,11 +360,24 @@ bool TopLevelWindow::nativeEvent(const QByteArray& eventType, void* message, qin
     // the size asked for under the one before was never carried out; the frame margins, and so
     // the size the toolkit believes in, stay the same, and nothing would ask again. Once the
     // frame has held still for the watch's time, the size is asked for once more.
-    if (eventType == "xcb_generic_event_t"
-        && (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7F)
-            == XCB_MAP_NOTIFY) {
-        m_confirmSize = true;
-        WatchFrame();
+    if (eventType == "xcb_generic_event_t") {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const bool synthetic = (event->response_type & 0x80) != 0;
+        switch (event->response_type & 0x7F) {
+        case XCB_MAP_NOTIFY:
+            m_confirmSize = true;
+            WatchFrame();
+            break;
+        case XCB_CONFIGURE_NOTIFY: {
+            // A window manager's report gives the place on the screen; the window system's own
+            // gives the place in the frame, which tells nothing of the place on the screen.
+            const auto* configure = static_cast<const xcb_configure_notify_event_t*>(message);
+            NoteConfigureReport(synthetic, QPoint(configure->x, configure->y));
+            break;
+        }
+        default:
+            break;
+        }
     }
     return QWidget::nativeEvent(eventType, message, result);
 }
@@ -283,6 +399,8 @@ void TopLevelWindow::ConfirmClientSize()
 
 void TopLevelWindow::timerEvent(QTimerEvent* event)
 {
+    if (m_moveCheckTimer && event->timerId() == m_moveCheckTimer)
+        return CheckMoveCarriedOut();
     if (event->timerId() != m_frameWatchTimer)
         return QWidget::timerEvent(event);
     if (isVisible() && CurrentFrameMargins() != m_appliedMargins)

@@ -23,9 +23,17 @@ namespace platform::detail {
 // goes away or a new one takes over, the window keeps its place rather than following where the
 // frame change left it.
 //
+// The outer size asked for holds the controls under a frame like the one the window was laid out
+// for. Under a taller title bar or wider borders the client area would cut the controls off, so
+// the window grows by the difference, about its centre, for as long as the frame needs it; the
+// grown size is the size reported, and asking for it keeps the size asked for before.
+//
 // A Wayland client can neither learn nor choose where its window is. There the place asked for is
 // still the place reported, and the window's contents move by as much as the window was asked to
-// move since it was first shown, so that a shake is seen.
+// move since it was first shown, so that a shake is seen. An X11 window manager may ignore moves
+// as well, without a word: when a move brings no report from the window system and the window is
+// found where it was, the window does the same from then on, until the window system is seen
+// carrying out a move after all.
 class TopLevelWindow : public QWidget
 {
 public:
@@ -48,18 +56,27 @@ private:
     static Qt::WindowFlags FlagsFor(const WindowStyle& style);
     QMargins CurrentFrameMargins() const;
     void ApplyGeometry();
+    void GrowToHoldControls(const QMargins& margins);
+    QSize OuterSize() const { return m_outerSize + m_growth; }
     bool FollowFrameChange(const QMargins& margins);
     // Where the client area is when the frame is where the program last put it.
     QPoint IntendedClientPosition() const;
     bool AskedRecently(const QPoint& position) const;
     void WatchFrame();
-    static bool CanPlaceItself();
+    bool CanPlaceItself() const;
     void ShowPlaceByContents();
+    // Checks a moment after a move of the shown window that the window system carried it out.
+    void WatchMoveCarriedOut(const QPoint& before);
+    void CheckMoveCarriedOut();
+    void NoteConfigureReport(bool synthetic, const QPoint& reported);
+    bool ClientPositionOnServer(QPoint& position) const;
     void ConfirmClientSize();
 
     WindowStyle m_style;
     QPoint m_framePosition;
+    // The outer size, frame included, as asked for, and how much the frame makes it grow.
     QSize m_outerSize;
+    QSize m_growth { 0, 0 };
     QMargins m_appliedMargins;
     QMargins m_lostMargins;
     // The client-area places asked for last: a report of one of them is an echo, not a move.
@@ -80,6 +97,13 @@ private:
     QPoint m_shownPosition;
     QPoint m_contentsOffset;
     bool m_firstShow = true;
+    // Set once the window system has been found ignoring the program's moves.
+    bool m_movesIgnored = false;
+    // Whether the window system has reported the window's geometry since the move being checked.
+    bool m_reportedSinceMove = false;
+    int m_moveCheckTimer = 0;
+    // The place the window was asked to be before the first move being checked.
+    QPoint m_placeBeforeMove;
     int m_frameWatchTimer = 0;
     int m_frameWatchTicks = 0;
 };

@@ -18,6 +18,7 @@ namespace {
 
 constexpr char kPlatformVariable[] = "QT_QPA_PLATFORM";
 constexpr char kX11First[] = "xcb;wayland";
+constexpr char kX11Only[] = "xcb";
 
 struct HeldMessage
 {
@@ -34,12 +35,35 @@ std::string Quoted(const char* name)
     return std::string("\"") + name + "\"";
 }
 
+// Whether the platforms the toolkit is told to try name `platform`.
+bool Tries(const char* platform)
+{
+    const char* named = std::getenv(kPlatformVariable);
+    return named && std::string(named).find(platform) != std::string::npos;
+}
+
 std::string NoDisplayLine()
 {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    // Only the window systems the toolkit tried are named: a Wayland display it was told to
+    // leave alone did not fail.
+    const bool triesX11 = Tries("xcb");
+    const bool triesWayland = Tries("wayland");
     const bool hasDisplay = display && *display;
-    const bool hasWayland = wayland && *wayland;
+    const bool hasWayland = triesWayland && wayland && *wayland;
+    if (!triesX11) {
+        std::string line = "hehe-chat: cannot open the display: ";
+        if (hasWayland) {
+            line += "the Wayland display ";
+            line += Quoted(wayland);
+            line += " cannot be reached";
+        } else {
+            line += "WAYLAND_DISPLAY is not set";
+        }
+        line += '\n';
+        return line;
+    }
     // Built by appending: GCC 12 takes a literal added to a temporary string for an overlapping
     // copy at -O3 and warns.
     std::string line = "hehe-chat: cannot open the display";
@@ -88,8 +112,15 @@ bool IsAboutAnUnreachableWindowSystem(const HeldMessage& message)
 ScopedWindowSystemStart::ScopedWindowSystemStart()
 {
     const char* named = std::getenv(kPlatformVariable);
-    if (!named || !*named)
-        setenv(kPlatformVariable, kX11First, 1);
+    if (!named || !*named) {
+        // The Wayland library finds the compositor's socket in XDG_RUNTIME_DIR, unless
+        // WAYLAND_DISPLAY is a whole path; without either it cannot connect, and says so in a
+        // line of its own on stderr. The toolkit is not told to try it then.
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const bool reachable = (runtime && *runtime) || (wayland && *wayland == '/');
+        setenv(kPlatformVariable, reachable ? kX11First : kX11Only, 1);
+    }
     g_held.clear();
     m_previousHandler = qInstallMessageHandler(&HoldMessage);
 }

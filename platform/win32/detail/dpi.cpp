@@ -1,9 +1,21 @@
 // Scaling between the layout's pixels and the screen's.
 #include "platform/win32/detail/dpi.h"
 
+#include "platform/win32/detail/registry.h"
+
 namespace platform::detail {
 
 std::uint32_t DpiOf(HWND hwnd)
+{
+    // The top-level window's record, which its WM_DPICHANGED keeps up to date: under Wine every
+    // question to the system looks at the display configuration anew, three requests to its
+    // server, and a shake asks at every step.
+    if (const RegisteredWindow* topLevel = TopLevelEntryOf(hwnd))
+        return topLevel->dpi;
+    return QueryDpi(hwnd);
+}
+
+std::uint32_t QueryDpi(HWND hwnd)
 {
     const UINT dpi = hwnd ? ::GetDpiForWindow(hwnd) : 0;
     return dpi != 0 ? dpi : SystemDpi();

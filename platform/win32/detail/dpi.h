@@ -15,8 +15,12 @@ namespace platform::detail {
 
 inline constexpr std::uint32_t kLayoutDpi = 96;
 
-// The dots per inch of the screen the window is on; the system's for no window.
+// The dots per inch of the screen the window is on; the system's for no window. For the
+// program's own windows, what their top-level window last heard from the system (QueryDpi when
+// made, then every WM_DPICHANGED).
 std::uint32_t DpiOf(HWND hwnd);
+// The same asked of the system.
+std::uint32_t QueryDpi(HWND hwnd);
 std::uint32_t SystemDpi();
 
 // Logical to screen pixels and back, rounding to the nearest.
