@@ -48,11 +48,6 @@ void WaitForEvents(std::uint32_t timeoutMilliseconds)
     platform::WaitForMessages(timeoutMilliseconds, UserInputNow());
 }
 
-bool IsEventLoopRunning()
-{
-    return g_loopRunning;
-}
-
 std::int32_t EventLoopExitCode()
 {
     return g_exitCode;

@@ -60,7 +60,6 @@ void ProcessPendingEvents();
 // Returns at once while the quit request is pending. May run other handlers before it returns.
 void WaitForEvents(std::uint32_t timeoutMilliseconds);
 
-bool IsEventLoopRunning();
 // The exit code of the quit request that ended the loop; 0 when it ended without one.
 std::int32_t EventLoopExitCode();
 

@@ -24,6 +24,10 @@ if [ "$found" = 0 ]; then
     echo "no benchmark programs in $build/bench" >&2
     exit 1
 fi
+# The send on the in-memory backend, beside send_bench's Qt figures above.
+echo "== send_bench_memory"
+"$build/bench/send_bench_memory"
+echo
 
 unset QT_QPA_PLATFORM
 # The starts wait up to STARTUP_QUIET_WAIT seconds (600) for a load average under 1, and say loudly
@@ -58,7 +62,11 @@ if command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/n
     windows_build="$root/build-windows"
     (cd "$root" && cmake --preset windows -B "$windows_build" >/dev/null)
     cmake --build "$windows_build" -j "$jobs" \
-        --target hehe-chat plain_window_win32 history_control_win32 >/dev/null
+        --target hehe-chat plain_window_win32 history_control_win32 send_bench_win32 >/dev/null
+    # The send on the Win32 backend beside the system's edit control alone, on a private display.
+    xvfb-run --auto-servernum "$root/scripts/wine-run.sh" \
+        "$windows_build/bench/windows/send_bench_win32.exe"
+    echo
     python3 "$root/bench/windows_startup_bench.py" --program "$windows_build/hehe-chat.exe" \
         --plain "$windows_build/bench/windows/plain_window_win32.exe" \
         --runs "${STARTUP_RUNS:-15}" --artifacts "$windows_build/bench/startup-artifacts"

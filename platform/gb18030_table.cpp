@@ -169,6 +169,10 @@ void DecodePiece(std::string_view piece, std::u16string& output)
 {
     std::size_t at = 0;
     while (at < piece.size()) {
+        if (Byte(piece, at) < 0x80) {
+            output.push_back(static_cast<char16_t>(Byte(piece, at++)));
+            continue;
+        }
         const Decoded decoded = DecodeSequence(piece.substr(at));
         if (decoded.length == 0) {
             output.push_back(static_cast<char16_t>(kReplacementCharacter));
@@ -181,8 +185,8 @@ void DecodePiece(std::string_view piece, std::u16string& output)
 }
 
 // The length of the GB18030 sequence that starts at `at`, as its first two bytes tell: four when
-// a lead byte is followed by a digit, two after any other lead byte, one otherwise. The Linux
-// build finds the private-use codes by this rule before iconv reads the rest; so does this one.
+// a lead byte is followed by a digit, two after any other lead byte, one otherwise: the private-use
+// codes are found by this rule before the rest is read as plain GB18030.
 std::size_t SequenceLength(std::string_view gbk, std::size_t at)
 {
     const unsigned lead = Byte(gbk, at);
@@ -204,6 +208,10 @@ const PrivateUseCode* FindPrivateUseByBytes(std::string_view fourBytes)
 
 const PrivateUseCode* FindPrivateUseByCodePoint(char32_t codePoint)
 {
+    // Every character of the text passes here: most of them are far from the 24.
+    if (codePoint < kPrivateUseCodes[0].codePoint
+        || codePoint > std::end(kPrivateUseCodes)[-1].codePoint)
+        return nullptr;
     for (const PrivateUseCode& code : kPrivateUseCodes) {
         if (code.codePoint == codePoint)
             return &code;
@@ -304,6 +312,10 @@ std::string Utf16ToGbk(std::u16string_view text)
     output.reserve(text.size() * 2);
     for (std::size_t at = 0; at < text.size(); ++at) {
         char32_t codePoint = text[at];
+        if (codePoint < 0x80) {
+            output.push_back(static_cast<char>(codePoint));
+            continue;
+        }
         if (codePoint >= 0xD800 && codePoint <= 0xDBFF && at + 1 < text.size()
             && text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF) {
             codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[at + 1] - 0xDC00);

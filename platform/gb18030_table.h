@@ -1,10 +1,9 @@
-// The program's own GB18030 conversion, in portable C++: for a backend whose system offers no
-// converter it may rely on. It converts every code point and every code as the Linux build's
-// conversion through glibc's iconv does (the tables are generated from it), private-use
-// characters included.
+// The program's own GB18030 conversion, in portable C++, behind gbk.h on every system. It converts
+// every code point and every code as glibc's iconv does (the tables are generated from it, and
+// the tests hold the two side by side), private-use characters included.
 //
-// Provides: GBK bytes (read as GB18030, its superset) to and from UTF-16, with the same
-// replacements as the Linux build for bytes that are no GB18030 and for unpaired surrogates.
+// Provides: GBK bytes (read as GB18030, its superset) to and from UTF-16, with iconv's
+// replacements for bytes that are no GB18030 and for unpaired surrogates.
 // Leaves out: UTF-8 (a backend that speaks it converts from UTF-16 itself), streaming.
 #pragma once
 

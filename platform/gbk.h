@@ -2,9 +2,9 @@
 // window system's strings take. Both directions go through GB18030, GBK's superset, in which
 // every GBK text keeps its bytes and every other character has a form, so nothing typed is lost.
 //
-// Provides: both directions for any input, never throwing, never stopping at bad input. Each
-// backend implements it with its own means; every backend gives the same bytes for every
-// character.
+// Provides: both directions for any input, never throwing, never stopping at bad input. Portable:
+// the program's own GB18030 tables (gb18030_table.h), the same bytes on every system; no backend
+// converts texts itself.
 #pragma once
 
 #include <string>

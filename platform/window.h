@@ -37,7 +37,6 @@ struct TopLevelWindowCreation
 NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation);
 void SetWindowStyle(NativeHandle window, const WindowStyle& style);
 WindowStyle GetWindowStyle(NativeHandle window);
-bool IsTopLevel(NativeHandle handle);
 // The whole screen, not the work area.
 Size ScreenSize();
 

@@ -18,7 +18,6 @@ public:
     static PropertyValue OfText(app::Text text);
 
     std::int32_t AsInteger() const { return m_integer; }
-    bool AsBool() const { return m_integer != 0; }
     // The text of a text property; the absent text for an empty one or for a number.
     const app::Text& AsText() const& { return m_text; }
     app::Text AsText() && { return std::move(m_text); }

@@ -287,19 +287,7 @@ NativeHandle CreateControl(const ControlCreation& creation)
     // theme gives a kind of widget of its own can win over it.
     widget->setFont(detail::DialogFont());
     return detail::Register(
-        widget, detail::WidgetRole::control, creation.type, creation.commandNumber);
-}
-
-ControlType GetControlType(NativeHandle control)
-{
-    const auto* entry = detail::EntryOf(control);
-    return entry ? entry->type : ControlType::pushButton;
-}
-
-std::int32_t GetCommandNumber(NativeHandle control)
-{
-    const auto* entry = detail::EntryOf(control);
-    return entry ? entry->commandNumber : 0;
+        widget, detail::HandleRole::control, creation.type, creation.commandNumber);
 }
 
 void SetParent(NativeHandle control, NativeHandle newParent)

@@ -3,8 +3,12 @@
 // windows keep taking input meanwhile.
 #include "platform/message_box.h"
 
+#include "platform/detail/native_text.h"
 #include "platform/qt/detail/qt_text.h"
 #include "platform/qt/detail/registry.h"
+
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,12 +32,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->matches(QKeySequence::Copy)) {
-            const QString rule = QStringLiteral("---------------------------\n");
-            QString buttons;
+            std::vector<std::u16string> labels;
             for (QAbstractButton* button : this->buttons())
-                buttons += button->text().remove(QLatin1Char('&')) + QStringLiteral("   ");
-            QApplication::clipboard()->setText(rule + windowTitle() + QLatin1Char('\n') + rule
-                + text() + QLatin1Char('\n') + rule + buttons.trimmed() + QLatin1Char('\n') + rule);
+                labels.push_back(button->text().trimmed().toStdU16String());
+            const std::u16string copied = detail::MessageBoxCopyText(windowTitle().toStdU16String(),
+                text().toStdU16String(), labels.data(), labels.size(), u"\n");
+            QApplication::clipboard()->setText(QString::fromStdU16String(copied));
             return;
         }
         QMessageBox::keyPressEvent(event);

@@ -21,7 +21,6 @@
 //      delivered.
 //  [x] Message boxes over the toolkit's own: button sets, icons, default button, application-wide
 //      modality; Ctrl+C copies title and text.
-//  [x] GBK to and from UTF-16 with glibc's iconv (GB18030).
 //  [x] The skin: an application palette and a style over the desktop's, so it reaches every
 //      widget, message boxes and a replaced edit box included; off, the desktop's style is back.
 //  [x] Accessibility: the top-level window is a frame named by its title and the label a static

@@ -1,6 +1,7 @@
 // Windows and the operations every window or control shares.
 #include "platform/window.h"
 
+#include "platform/detail/destruction.h"
 #include "platform/detail/frame_hooks.h"
 #include "platform/qt/detail/chinese_font.h"
 #include "platform/qt/detail/deferred_deletion.h"
@@ -32,30 +33,10 @@ namespace platform {
 
 namespace {
 
-// Top-level windows whose destruction has been announced and not finished yet.
-std::vector<NativeHandle> g_beingDestroyed;
-
-// Counts a top-level window among those being destroyed for the guard's lifetime.
-class ScopedBeingDestroyed
-{
-public:
-    explicit ScopedBeingDestroyed(NativeHandle handle)
-        : m_handle(handle)
-    {
-        g_beingDestroyed.push_back(m_handle);
-    }
-    ~ScopedBeingDestroyed() { std::erase(g_beingDestroyed, m_handle); }
-    ScopedBeingDestroyed(const ScopedBeingDestroyed&) = delete;
-    ScopedBeingDestroyed& operator=(const ScopedBeingDestroyed&) = delete;
-
-private:
-    NativeHandle m_handle;
-};
-
 detail::TopLevelWindow* TopLevelOf(NativeHandle handle)
 {
     const auto* entry = detail::EntryOf(handle);
-    if (!entry || entry->role != detail::WidgetRole::topLevel)
+    if (!entry || entry->role != detail::HandleRole::topLevel)
         return nullptr;
     return static_cast<detail::TopLevelWindow*>(entry->widget.data());
 }
@@ -83,9 +64,9 @@ NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
 {
     detail::WatchForExternalDestruction();
     detail::SayWhenNoChineseFontIsInstalled();
-    auto* window
-        = new detail::TopLevelWindow(detail::FromGbk(creation.title), creation.outer, creation.style);
-    return detail::Register(window, detail::WidgetRole::topLevel);
+    auto* window = new detail::TopLevelWindow(
+        detail::FromGbk(creation.title), creation.outer, creation.style);
+    return detail::Register(window, detail::HandleRole::topLevel);
 }
 
 void SetWindowStyle(NativeHandle window, const WindowStyle& style)
@@ -98,11 +79,6 @@ WindowStyle GetWindowStyle(NativeHandle window)
 {
     const auto* topLevel = TopLevelOf(window);
     return topLevel ? topLevel->Style() : WindowStyle {};
-}
-
-bool IsTopLevel(NativeHandle handle)
-{
-    return TopLevelOf(handle) != nullptr;
 }
 
 Size ScreenSize()
@@ -195,17 +171,10 @@ void DestroyWindow(NativeHandle handle)
     QWidget* widget = detail::WidgetOf(handle);
     if (!widget)
         return;
-    const bool topLevel = IsTopLevel(handle);
+    const bool topLevel = detail::IsTopLevel(handle);
     if (topLevel) {
-        // Whoever is told of the destruction may ask for it again; it happens once.
-        if (std::find(g_beingDestroyed.begin(), g_beingDestroyed.end(), handle)
-            != g_beingDestroyed.end())
+        if (!detail::AnnounceDestruction(handle))
             return;
-        {
-            const ScopedBeingDestroyed beingDestroyed(handle);
-            if (detail::Hooks().destroying)
-                detail::Hooks().destroying(handle);
-        }
         widget = detail::WidgetOf(handle);
         if (!widget)
             return;
@@ -213,8 +182,8 @@ void DestroyWindow(NativeHandle handle)
     detail::UnregisterTree(widget);
     widget->hide();
     detail::Bury(widget);
-    if (topLevel && detail::Hooks().destroyed)
-        detail::Hooks().destroyed(handle);
+    if (topLevel)
+        detail::ReportDestroyed(handle);
 }
 
 bool IsWindow(NativeHandle handle)

@@ -73,7 +73,7 @@ NativeHandle CreateControl(const ControlCreation& creation)
     if (!hwnd)
         return NativeHandle::none;
     const NativeHandle handle = detail::Register(
-        hwnd, detail::WindowRole::control, creation.type, creation.commandNumber);
+        hwnd, detail::HandleRole::control, creation.type, creation.commandNumber);
     detail::RegisteredWindow& entry = *detail::EntryOf(handle);
     if (!creation.accessibleName.empty())
         entry.accessibleName = detail::GbkToWide(creation.accessibleName);
@@ -83,25 +83,12 @@ NativeHandle CreateControl(const ControlCreation& creation)
     if (IsEdit(creation.type))
         ::SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
     detail::WatchControl(hwnd);
-    std::wstring text = detail::GbkToWide(creation.text);
-    if (creation.type == ControlType::multiLineEdit) {
-        text = detail::ToBoxLineBreaks(text);
-        detail::FitWrapToWholeText(handle, text);
-    }
-    ::SetWindowTextW(detail::HwndOf(handle), text.c_str());
+    const std::wstring text = detail::GbkToWide(creation.text);
+    if (creation.type == ControlType::multiLineEdit)
+        detail::SetBoxText(handle, detail::ToBoxLineBreaks(text));
+    else
+        ::SetWindowTextW(hwnd, text.c_str());
     return handle;
-}
-
-ControlType GetControlType(NativeHandle control)
-{
-    const auto* entry = detail::EntryOf(control);
-    return entry ? entry->type : ControlType::pushButton;
-}
-
-std::int32_t GetCommandNumber(NativeHandle control)
-{
-    const auto* entry = detail::EntryOf(control);
-    return entry ? entry->commandNumber : 0;
 }
 
 void SetParent(NativeHandle control, NativeHandle newParent)

@@ -47,17 +47,20 @@ void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
     if (!detail::HwndOf(edit))
         return;
     std::wstring text = detail::GbkToWide(gbk);
+    const HWND hwnd = detail::HwndOf(edit);
     if (IsMultiLine(edit)) {
         text = detail::ToBoxLineBreaks(text);
-        detail::FitWrapToInsertion(edit, text);
+        detail::ReplaceBoxSelection(edit, text);
+    } else {
+        ::SendMessageW(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     }
-    const HWND hwnd = detail::HwndOf(edit);
-    ::SendMessageW(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-    ::SendMessageW(hwnd, EM_EMPTYUNDOBUFFER, 0, 0);
+    // The box may have been made anew to stop wrapping: its native window is looked up again.
+    const HWND box = detail::HwndOf(edit);
+    ::SendMessageW(box, EM_EMPTYUNDOBUFFER, 0, 0);
     // Text the program adds to a box the user is not in (a new entry in a history) is said
     // without taking the focus there.
-    if (IsMultiLine(edit) && ::GetFocus() != hwnd)
-        detail::AnnounceAddedText(hwnd, text);
+    if (IsMultiLine(edit) && ::GetFocus() != box)
+        detail::AnnounceAddedText(box, text);
 }
 
 void EditSetTextLimit(NativeHandle edit, std::size_t limit)

@@ -31,7 +31,6 @@
 //      screen readers as UI Automation notifications where the system has them (loaded once a
 //      screen reader runs); where the system itself reports no value change, name change or
 //      dialog start (Wine), the program raises those WinEvents.
-//  [x] GBK to and from UTF-16 with the program's own GB18030 tables (gb18030_table.h).
 //  [x] The program's folder from GetModuleFileNameW (UTF-8 at the interface); the exit code
 //      through ExitProcess. The clock is the portable one (platform/clock.cpp).
 //  [x] What the system's EDIT control leaves undone on older systems and under Wine: Ctrl+A

@@ -1,6 +1,7 @@
 // Windows and the operations every window or control shares.
 #include "platform/window.h"
 
+#include "platform/detail/destruction.h"
 #include "platform/detail/frame_hooks.h"
 #include "platform/win32/detail/dpi.h"
 #include "platform/win32/detail/registry.h"
@@ -16,13 +17,10 @@ namespace platform {
 
 namespace {
 
-// Top-level windows whose destruction has been announced and not finished yet.
-std::vector<NativeHandle> g_beingDestroyed;
-
 detail::RegisteredWindow* TopLevelEntry(NativeHandle handle)
 {
     detail::RegisteredWindow* entry = detail::EntryOf(handle);
-    return entry && entry->role == detail::WindowRole::topLevel ? entry : nullptr;
+    return entry && entry->role == detail::HandleRole::topLevel ? entry : nullptr;
 }
 
 // A fixed dialog frame: the frame of a window the user cannot resize.
@@ -77,7 +75,7 @@ NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
         nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!hwnd)
         return NativeHandle::none;
-    const NativeHandle handle = detail::Register(hwnd, detail::WindowRole::topLevel);
+    const NativeHandle handle = detail::Register(hwnd, detail::HandleRole::topLevel);
     detail::RegisteredWindow& entry = *detail::EntryOf(handle);
     entry.dpi = detail::QueryDpi(hwnd);
     // The screen the window came out on may have other dots per inch than the system's.
@@ -114,11 +112,6 @@ WindowStyle GetWindowStyle(NativeHandle window)
     return style;
 }
 
-bool IsTopLevel(NativeHandle handle)
-{
-    return TopLevelEntry(handle) != nullptr;
-}
-
 Size ScreenSize()
 {
     const std::uint32_t dpi = detail::SystemDpi();
@@ -137,7 +130,7 @@ void ShowWindow(NativeHandle handle, ShowMode mode)
         break;
     case ShowMode::show:
         ::ShowWindow(hwnd, SW_SHOW);
-        if (IsTopLevel(handle)) {
+        if (detail::IsTopLevel(handle)) {
             ::BringWindowToTop(hwnd);
             ::SetForegroundWindow(hwnd);
         }
@@ -196,16 +189,10 @@ void DestroyWindow(NativeHandle handle)
     HWND hwnd = detail::HwndOf(handle);
     if (!hwnd)
         return;
-    const bool topLevel = IsTopLevel(handle);
+    const bool topLevel = detail::IsTopLevel(handle);
     if (topLevel) {
-        // Whoever is told of the destruction may ask for it again; it happens once.
-        if (std::find(g_beingDestroyed.begin(), g_beingDestroyed.end(), handle)
-            != g_beingDestroyed.end())
+        if (!detail::AnnounceDestruction(handle))
             return;
-        g_beingDestroyed.push_back(handle);
-        if (detail::Hooks().destroying)
-            detail::Hooks().destroying(handle);
-        std::erase(g_beingDestroyed, handle);
         hwnd = detail::HwndOf(handle);
         if (!hwnd)
             return;
@@ -213,8 +200,8 @@ void DestroyWindow(NativeHandle handle)
     // The system destroys a window safely from inside its own message handling: the handle is
     // gone when this returns (WM_NCDESTROY forgets it), the memory is the system's business.
     ::DestroyWindow(hwnd);
-    if (topLevel && detail::Hooks().destroyed)
-        detail::Hooks().destroyed(handle);
+    if (topLevel)
+        detail::ReportDestroyed(handle);
 }
 
 bool IsWindow(NativeHandle handle)
@@ -294,15 +281,14 @@ void SetWindowText(NativeHandle handle, std::string_view gbk)
     const detail::RegisteredWindow* entry = detail::EntryOf(handle);
     if (!entry)
         return;
-    std::wstring text = detail::GbkToWide(gbk);
-    if (entry->role == detail::WindowRole::control && entry->type == ControlType::multiLineEdit) {
-        text = detail::ToBoxLineBreaks(text);
-        detail::FitWrapToWholeText(handle, text);
-    }
-    ::SetWindowTextW(detail::HwndOf(handle), text.c_str());
-    if (entry->role == detail::WindowRole::control && entry->type == ControlType::label)
+    const std::wstring text = detail::GbkToWide(gbk);
+    if (entry->role == detail::HandleRole::control && entry->type == ControlType::multiLineEdit)
+        detail::SetBoxText(handle, detail::ToBoxLineBreaks(text));
+    else
+        ::SetWindowTextW(entry->hwnd, text.c_str());
+    if (entry->role == detail::HandleRole::control && entry->type == ControlType::label)
         ::InvalidateRect(::GetParent(entry->hwnd), nullptr, TRUE);
-    if (entry->role == detail::WindowRole::topLevel)
+    if (entry->role == detail::HandleRole::topLevel)
         detail::AnnounceTitle(entry->hwnd, text);
 }
 

@@ -135,8 +135,6 @@ TEST(Shutdown, AWindowClosedByItsCreatedHandlerEndsTheProgramWithoutEnteringTheL
 
     RunEventLoopWithWatchdog();
     EXPECT_EQ(app::EventLoopExitCode(), 0);
-    // The loop is no longer running once it has returned.
-    EXPECT_FALSE(app::IsEventLoopRunning());
 }
 
 TEST(Shutdown, TheQuitRequestWaitsUntilTheHandlerThatClosedTheWindowHasReturned)

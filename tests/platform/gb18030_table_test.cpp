@@ -1,8 +1,8 @@
-// The program's own GB18030 conversion against the Linux build's, which is glibc's iconv: every
-// code point, every two- and four-byte code and a spread of byte soup must convert the same way,
-// so that the Windows build reads and writes every text as the Linux build does.
+// The program's own GB18030 conversion against glibc's iconv: every code point, every two- and
+// four-byte code and a spread of byte soup must convert the same way.
 #include "platform/gb18030_table.h"
 #include "platform/gbk.h"
+#include "tests/support/iconv_gb18030.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -55,11 +55,11 @@ void ExpectSameReading(const std::vector<std::string>& codes, const char* what)
         std::string chunk;
         for (std::size_t at = start; at < std::min(codes.size(), start + kChunk); ++at)
             chunk += codes[at];
-        if (platform::gb18030::GbkToUtf16(chunk) == platform::GbkToUtf16(chunk))
+        if (platform::GbkToUtf16(chunk) == iconv_gb18030::GbkToUtf16(chunk))
             continue;
         for (std::size_t at = start; at < std::min(codes.size(), start + kChunk); ++at) {
-            const std::u16string ours = platform::gb18030::GbkToUtf16(codes[at]);
-            const std::u16string iconv = platform::GbkToUtf16(codes[at]);
+            const std::u16string ours = platform::GbkToUtf16(codes[at]);
+            const std::u16string iconv = iconv_gb18030::GbkToUtf16(codes[at]);
             if (ours == iconv)
                 continue;
             ++differing;
@@ -103,8 +103,8 @@ TEST(Gb18030Table, WritesEveryCodePointAsIconvDoes)
     for (char32_t codePoint = 0; codePoint <= 0x10FFFF; ++codePoint) {
         if (codePoint >= 0xD800 && codePoint <= 0xDFFF)
             continue;
-        const std::string ours = platform::gb18030::Utf16ToGbk(Utf16(codePoint));
-        const std::string iconv = platform::Utf16ToGbk(Utf16(codePoint));
+        const std::string ours = platform::Utf16ToGbk(Utf16(codePoint));
+        const std::string iconv = iconv_gb18030::Utf16ToGbk(Utf16(codePoint));
         if (ours != iconv && differing++ < 10)
             ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(codePoint) << ": ours "
                           << Hex(ours) << ", iconv " << Hex(iconv);
@@ -132,8 +132,8 @@ TEST(Gb18030Table, ReadsByteSoupAsIconvDoes)
     // Each on its own: a chunk would let one soup's cut-off end meet the next one's start.
     std::size_t differing = 0;
     for (const std::string& soup : soups) {
-        const std::u16string ours = platform::gb18030::GbkToUtf16(soup);
-        const std::u16string iconv = platform::GbkToUtf16(soup);
+        const std::u16string ours = platform::GbkToUtf16(soup);
+        const std::u16string iconv = iconv_gb18030::GbkToUtf16(soup);
         if (ours != iconv && differing++ < 10)
             ADD_FAILURE() << Hex(soup) << ": ours " << Hex(ours) << ", iconv " << Hex(iconv);
     }
@@ -143,8 +143,8 @@ TEST(Gb18030Table, ReadsByteSoupAsIconvDoes)
 TEST(Gb18030Table, WritesUnpairedSurrogatesAsIconvDoes)
 {
     const std::u16string text { u'a', 0xD800, u'b', 0xDC00, 0xDC00, 0xD83D };
-    EXPECT_EQ(platform::gb18030::Utf16ToGbk(text), platform::Utf16ToGbk(text));
-    EXPECT_EQ(platform::gb18030::Utf16ToGbk(text), "a?b???");
+    EXPECT_EQ(platform::Utf16ToGbk(text), iconv_gb18030::Utf16ToGbk(text));
+    EXPECT_EQ(platform::Utf16ToGbk(text), "a?b???");
 }
 
 } // namespace

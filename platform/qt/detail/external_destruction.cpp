@@ -36,7 +36,7 @@ public:
             const NativeHandle handle = HandleOf(widget);
             // Not from inside the toolkit's handling of the window-system event: the frame's
             // handlers may pump events themselves.
-            if (handle != NativeHandle::none && IsTopLevel(handle))
+            if (handle != NativeHandle::none && detail::IsTopLevel(handle))
                 QTimer::singleShot(0, widget, [handle] { DestroyWindow(handle); });
         }
         return false;

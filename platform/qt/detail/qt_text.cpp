@@ -1,6 +1,7 @@
 // Conversions between GBK bytes and toolkit strings, through the program's one GB18030 converter.
 #include "platform/qt/detail/qt_text.h"
 
+#include "platform/detail/native_text.h"
 #include "platform/gbk.h"
 
 namespace platform::detail {
@@ -13,19 +14,19 @@ QString FromGbk(std::string_view gbk)
 
 std::string ToGbk(const QString& text)
 {
-    if (text.contains(QChar::Null)) {
-        QString withoutNul = text;
-        return ToGbk(withoutNul.remove(QChar::Null));
-    }
-    return Utf16ToGbk(std::u16string_view(
-        reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
+    return GbkWithoutNul(Utf16Of(text));
 }
 
 QString ToBoxLineBreaks(QString text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString result;
+    result.reserve(text.size());
+    ForEachPieceWithLineBreaks(Utf16Of(text), u"\n", [&](std::u16string_view piece) {
+        result.append(QStringView(piece.data(), static_cast<qsizetype>(piece.size())));
+    });
+    return result;
 }
 
 QString PlainTextFromGbk(std::string_view gbk)

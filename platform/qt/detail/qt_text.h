@@ -8,6 +8,13 @@
 
 namespace platform::detail {
 
+// The toolkit string's UTF-16 units, as long as the string lives unchanged.
+inline std::u16string_view Utf16Of(const QString& text)
+{
+    return { reinterpret_cast<const char16_t*>(text.utf16()),
+        static_cast<std::size_t>(text.size()) };
+}
+
 // Toolkit text to and from GBK bytes; line breaks pass unchanged. A NUL character, which no text
 // of the program can hold, is left out of ToGbk's result; everything around it is kept.
 QString FromGbk(std::string_view gbk);

@@ -4,58 +4,42 @@
 
 #include "platform/qt/qt_backend.h"
 
-#include <unordered_map>
-
 namespace platform::detail {
 
 namespace {
 
-struct Registry
+HandleRegistry<const QWidget*, RegisteredWidget>& TheRegistry()
 {
-    std::uint32_t nextHandle = 1;
-    std::unordered_map<std::uint32_t, RegisteredWidget> byHandle;
-    std::unordered_map<const QWidget*, std::uint32_t> byWidget;
-};
-
-Registry& TheRegistry()
-{
-    static Registry registry;
+    static HandleRegistry<const QWidget*, RegisteredWidget> registry;
     return registry;
 }
 
 } // namespace
 
 NativeHandle Register(
-    QWidget* widget, WidgetRole role, ControlType type, std::int32_t commandNumber)
+    QWidget* widget, HandleRole role, ControlType type, std::int32_t commandNumber)
 {
-    auto& registry = TheRegistry();
-    const std::uint32_t handle = registry.nextHandle++;
-    registry.byHandle[handle] = RegisteredWidget { widget, role, type, commandNumber };
-    registry.byWidget[widget] = handle;
-    return static_cast<NativeHandle>(handle);
+    RegisteredWidget entry { { role, type, commandNumber } };
+    entry.widget = widget;
+    return TheRegistry().Add(widget, std::move(entry));
 }
 
 void UnregisterTree(QWidget* widget)
 {
-    auto& registry = TheRegistry();
-    for (auto it = registry.byWidget.begin(); it != registry.byWidget.end();) {
-        const QWidget* candidate = it->first;
-        if (candidate == widget || widget->isAncestorOf(candidate)) {
-            registry.byHandle.erase(it->second);
-            it = registry.byWidget.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    TheRegistry().ForgetWhere([widget](const QWidget* candidate) {
+        return candidate == widget || widget->isAncestorOf(candidate);
+    });
 }
 
 const RegisteredWidget* EntryOf(NativeHandle handle)
 {
-    auto& registry = TheRegistry();
-    const auto it = registry.byHandle.find(static_cast<std::uint32_t>(handle));
-    if (it == registry.byHandle.end() || it->second.widget.isNull())
-        return nullptr;
-    return &it->second;
+    const RegisteredWidget* entry = TheRegistry().Find(handle);
+    return entry && !entry->widget.isNull() ? entry : nullptr;
+}
+
+const HandleFacts* FactsOf(NativeHandle handle)
+{
+    return EntryOf(handle);
 }
 
 QWidget* WidgetOf(NativeHandle handle)
@@ -66,10 +50,7 @@ QWidget* WidgetOf(NativeHandle handle)
 
 NativeHandle HandleOf(const QWidget* widget)
 {
-    auto& registry = TheRegistry();
-    const auto it = registry.byWidget.find(widget);
-    return it == registry.byWidget.end() ? NativeHandle::none
-                                         : static_cast<NativeHandle>(it->second);
+    return TheRegistry().HandleOf(widget);
 }
 
 NativeHandle OwningHandle(const QObject* object)

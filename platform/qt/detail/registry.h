@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/controls.h"
+#include "platform/detail/handle_registry.h"
 #include "platform/native_handle.h"
 
 #include <QPointer>
@@ -10,20 +11,12 @@
 
 namespace platform::detail {
 
-enum class WidgetRole {
-    topLevel,
-    control,
-};
-
-struct RegisteredWidget
+struct RegisteredWidget : HandleFacts
 {
     QPointer<QWidget> widget;
-    WidgetRole role = WidgetRole::control;
-    ControlType type = ControlType::pushButton;
-    std::int32_t commandNumber = 0;
 };
 
-NativeHandle Register(QWidget* widget, WidgetRole role, ControlType type = ControlType::pushButton,
+NativeHandle Register(QWidget* widget, HandleRole role, ControlType type = ControlType::pushButton,
     std::int32_t commandNumber = 0);
 // Forgets `widget` and every registered widget inside it.
 void UnregisterTree(QWidget* widget);

@@ -1,7 +1,8 @@
 // How the multi-line box wraps its lines.
 #include "platform/qt/detail/wrap_policy.h"
 
-#include <algorithm>
+#include "platform/detail/wrap_rule.h"
+#include "platform/qt/detail/qt_text.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -11,13 +12,6 @@
 namespace platform::detail {
 
 namespace {
-
-// Spaces and line breaks, and the characters of the East Asian scripts, between which lines may
-// break anyway. Anything else continues a run.
-bool IsBreakPoint(QChar character)
-{
-    return character.isSpace() || character.unicode() >= 0x2E80 || character.isNull();
-}
 
 void SetWrapAnywhere(QPlainTextEdit& box, bool anywhere)
 {
@@ -29,25 +23,9 @@ void SetWrapAnywhere(QPlainTextEdit& box, bool anywhere)
 
 } // namespace
 
-int LongestUnbrokenRun(const QString& text, int carried)
-{
-    int longest = carried;
-    int run = carried;
-    for (const QChar character : text) {
-        if (IsBreakPoint(character)) {
-            run = 0;
-            continue;
-        }
-        longest = std::max(longest, ++run);
-        if (longest >= kLongRunCharacters)
-            break;
-    }
-    return longest;
-}
-
 void FitWrapToWholeText(QPlainTextEdit& box, const QString& text)
 {
-    SetWrapAnywhere(box, LongestUnbrokenRun(text) >= kLongRunCharacters);
+    SetWrapAnywhere(box, !WrapsAtWordsForWholeText(Utf16Of(text)));
 }
 
 void FitWrapToInsertion(QPlainTextEdit& box, const QString& text)
@@ -56,14 +34,14 @@ void FitWrapToInsertion(QPlainTextEdit& box, const QString& text)
         return; // Only emptying the box, which sets its whole text, takes it back.
     // The run that ends at the caret goes on into the inserted text.
     const QTextDocument* document = box.document();
-    int carried = 0;
+    std::size_t carried = 0;
     for (int position = box.textCursor().position() - 1;
          position >= 0 && carried < kLongRunCharacters; --position) {
-        if (IsBreakPoint(document->characterAt(position)))
+        if (IsBreakPoint(document->characterAt(position).unicode()))
             break;
         ++carried;
     }
-    SetWrapAnywhere(box, LongestUnbrokenRun(text, carried) >= kLongRunCharacters);
+    SetWrapAnywhere(box, !WrapsAtWordsAfterInsertion(Utf16Of(text), carried));
 }
 
 } // namespace platform::detail

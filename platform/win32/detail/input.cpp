@@ -40,7 +40,7 @@ bool StillThere(NativeHandle target)
 bool IsEdit(NativeHandle target)
 {
     const RegisteredWindow* entry = EntryOf(target);
-    return entry && entry->role == WindowRole::control
+    return entry && entry->role == HandleRole::control
         && (entry->type == ControlType::singleLineEdit
             || entry->type == ControlType::multiLineEdit);
 }

@@ -1,8 +1,12 @@
 // Copying a message box's texts on Ctrl+C, in the layout of the system's own boxes.
 #include "platform/win32/detail/message_box_copy.h"
 
+#include "platform/detail/native_text.h"
+#include "platform/win32/detail/wide_text.h"
+
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace platform::detail {
 
@@ -21,7 +25,7 @@ std::wstring TextOf(HWND hwnd)
 struct BoxTexts
 {
     std::wstring message;
-    std::wstring buttons;
+    std::vector<std::u16string> buttons;
 };
 
 BOOL CALLBACK CollectText(HWND child, LPARAM texts)
@@ -29,12 +33,11 @@ BOOL CALLBACK CollectText(HWND child, LPARAM texts)
     auto& collected = *reinterpret_cast<BoxTexts*>(texts);
     wchar_t className[16] {};
     ::GetClassNameW(child, className, 16);
-    std::wstring text = TextOf(child);
+    const std::wstring text = TextOf(child);
     if (text.empty())
         return TRUE;
     if (::lstrcmpiW(className, L"Button") == 0) {
-        std::erase(text, L'&');
-        collected.buttons += text + L"   ";
+        collected.buttons.emplace_back(Utf16Of(text));
     } else if (::lstrcmpiW(className, L"Static") == 0) {
         collected.message += text;
     }
@@ -84,12 +87,9 @@ bool CopyMessageBoxOnCtrlC(const MSG& message)
         return false;
     BoxTexts texts;
     ::EnumChildWindows(box, &CollectText, reinterpret_cast<LPARAM>(&texts));
-    while (!texts.buttons.empty() && texts.buttons.back() == L' ')
-        texts.buttons.pop_back();
-    const std::wstring rule = L"---------------------------\r\n";
-    PutOnClipboard(box,
-        rule + TextOf(box) + L"\r\n" + rule + texts.message + L"\r\n" + rule + texts.buttons
-            + L"\r\n" + rule);
+    const std::u16string copied = MessageBoxCopyText(Utf16Of(TextOf(box)), Utf16Of(texts.message),
+        texts.buttons.data(), texts.buttons.size(), u"\r\n");
+    PutOnClipboard(box, std::wstring(copied.begin(), copied.end()));
     return true;
 }
 

@@ -4,68 +4,44 @@
 
 #include "platform/win32/win32_backend.h"
 
-#include <unordered_map>
-
 namespace platform::detail {
 
 namespace {
 
-struct Registry
+HandleRegistry<HWND, RegisteredWindow>& TheRegistry()
 {
-    std::uint32_t nextHandle = 1;
-    std::unordered_map<std::uint32_t, RegisteredWindow> byHandle;
-    std::unordered_map<HWND, std::uint32_t> byHwnd;
-};
-
-Registry& TheRegistry()
-{
-    static Registry registry;
+    static HandleRegistry<HWND, RegisteredWindow> registry;
     return registry;
 }
 
 } // namespace
 
-NativeHandle Register(HWND hwnd, WindowRole role, ControlType type, std::int32_t commandNumber)
+NativeHandle Register(HWND hwnd, HandleRole role, ControlType type, std::int32_t commandNumber)
 {
-    auto& registry = TheRegistry();
-    const std::uint32_t handle = registry.nextHandle++;
-    RegisteredWindow entry;
+    RegisteredWindow entry { { role, type, commandNumber } };
     entry.hwnd = hwnd;
-    entry.role = role;
-    entry.type = type;
-    entry.commandNumber = commandNumber;
-    registry.byHandle[handle] = entry;
-    registry.byHwnd[hwnd] = handle;
-    return static_cast<NativeHandle>(handle);
+    return TheRegistry().Add(hwnd, std::move(entry));
 }
 
 void Unregister(HWND hwnd)
 {
-    auto& registry = TheRegistry();
-    const auto it = registry.byHwnd.find(hwnd);
-    if (it == registry.byHwnd.end())
-        return;
-    registry.byHandle.erase(it->second);
-    registry.byHwnd.erase(it);
+    TheRegistry().Forget(hwnd);
 }
 
 void Rebind(HWND old, HWND replacement)
 {
-    auto& registry = TheRegistry();
-    const auto it = registry.byHwnd.find(old);
-    if (it == registry.byHwnd.end())
-        return;
-    const std::uint32_t handle = it->second;
-    registry.byHwnd.erase(it);
-    registry.byHwnd[replacement] = handle;
-    registry.byHandle[handle].hwnd = replacement;
+    if (RegisteredWindow* entry = TheRegistry().Rebind(old, replacement))
+        entry->hwnd = replacement;
 }
 
 RegisteredWindow* EntryOf(NativeHandle handle)
 {
-    auto& registry = TheRegistry();
-    const auto it = registry.byHandle.find(static_cast<std::uint32_t>(handle));
-    return it == registry.byHandle.end() ? nullptr : &it->second;
+    return TheRegistry().Find(handle);
+}
+
+const HandleFacts* FactsOf(NativeHandle handle)
+{
+    return EntryOf(handle);
 }
 
 HWND HwndOf(NativeHandle handle)
@@ -76,9 +52,7 @@ HWND HwndOf(NativeHandle handle)
 
 NativeHandle HandleOf(HWND hwnd)
 {
-    auto& registry = TheRegistry();
-    const auto it = registry.byHwnd.find(hwnd);
-    return it == registry.byHwnd.end() ? NativeHandle::none : static_cast<NativeHandle>(it->second);
+    return TheRegistry().HandleOf(hwnd);
 }
 
 NativeHandle OwningHandle(HWND hwnd)
@@ -94,7 +68,7 @@ NativeHandle OwningHandle(HWND hwnd)
 NativeHandle ContainerOf(NativeHandle handle)
 {
     const RegisteredWindow* entry = EntryOf(handle);
-    if (!entry || entry->role == WindowRole::topLevel)
+    if (!entry || entry->role == HandleRole::topLevel)
         return NativeHandle::none;
     return OwningHandle(::GetAncestor(entry->hwnd, GA_PARENT));
 }
@@ -103,7 +77,7 @@ RegisteredWindow* TopLevelEntryOf(HWND hwnd)
 {
     const HWND root = hwnd ? ::GetAncestor(hwnd, GA_ROOT) : nullptr;
     RegisteredWindow* entry = EntryOf(HandleOf(root));
-    return entry && entry->role == WindowRole::topLevel ? entry : nullptr;
+    return entry && entry->role == HandleRole::topLevel ? entry : nullptr;
 }
 
 } // namespace platform::detail

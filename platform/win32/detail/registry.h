@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/controls.h"
+#include "platform/detail/handle_registry.h"
 #include "platform/native_handle.h"
 #include "platform/win32/detail/windows_api.h"
 
@@ -11,21 +12,17 @@
 
 namespace platform::detail {
 
-enum class WindowRole {
-    topLevel,
-    control,
-};
-
-struct RegisteredWindow
+struct RegisteredWindow : HandleFacts
 {
     HWND hwnd = nullptr;
-    WindowRole role = WindowRole::control;
-    ControlType type = ControlType::pushButton;
-    std::int32_t commandNumber = 0;
     // Controls: what screen readers call the control, when it is not its own text.
     std::wstring accessibleName;
     // Multi-line boxes: wraps its lines unless a long unbroken run stops it (wrap_policy.h).
     bool wrapsLongLines = false;
+    // Multi-line boxes that wrap: the length of the run without a break point that ends their
+    // text (up to the long-run length), unless a change the backend did not make left it unknown.
+    std::size_t trailingRun = 0;
+    bool trailingRunKnown = true;
     // Top-level windows: the outer rectangle last asked for, in logical pixels, which is the
     // window's place as long as the native window is where that request put it.
     Rect askedOuter;
@@ -37,7 +34,7 @@ struct RegisteredWindow
     NativeHandle focus = NativeHandle::none;
 };
 
-NativeHandle Register(HWND hwnd, WindowRole role, ControlType type = ControlType::pushButton,
+NativeHandle Register(HWND hwnd, HandleRole role, ControlType type = ControlType::pushButton,
     std::int32_t commandNumber = 0);
 // Forgets the window; its handle stops being valid for good.
 void Unregister(HWND hwnd);

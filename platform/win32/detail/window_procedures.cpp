@@ -7,6 +7,7 @@
 #include "platform/win32/detail/dialog_font.h"
 #include "platform/win32/detail/dpi.h"
 #include "platform/win32/detail/registry.h"
+#include "platform/win32/detail/wrap_policy.h"
 #include "platform/win32/win32_backend.h"
 
 #include <string>
@@ -19,6 +20,8 @@ namespace {
 void Notify(HWND container, WPARAM wParam, LPARAM lParam)
 {
     const auto sender = HandleOf(reinterpret_cast<HWND>(lParam));
+    if (HIWORD(wParam) == EN_CHANGE)
+        ForgetBoxTextEnd(sender);
     const RegisteredWindow* entry = EntryOf(sender);
     const NativeHandle containerHandle = HandleOf(container);
     if (!entry || containerHandle == NativeHandle::none || !Hooks().notify)

@@ -1,33 +1,38 @@
 // The multi-line box's wrapping, and the replacement of its native control when it changes.
 #include "platform/win32/detail/wrap_policy.h"
 
+#include "platform/detail/wrap_rule.h"
+#include "platform/temporary_change.h"
 #include "platform/win32/detail/registry.h"
+#include "platform/win32/detail/wide_text.h"
 #include "platform/win32/detail/window_procedures.h"
 
-#include <algorithm>
 #include <string>
 
 namespace platform::detail {
 
 namespace {
 
-bool IsBreakPoint(wchar_t character)
-{
-    return character == L' ' || character == L'\t' || character == L'\r' || character == L'\n'
-        || character >= 0x2E80;
-}
+// Set while the backend itself changes a box's text, so that the box's change notification is
+// not taken for the user's.
+bool g_changingBoxText = false;
 
 bool Wraps(HWND edit)
 {
     return (::GetWindowLongW(edit, GWL_STYLE) & ES_AUTOHSCROLL) == 0;
 }
 
-std::wstring TextOf(HWND hwnd)
+std::wstring TextOf(HWND hwnd, std::size_t length)
 {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    std::wstring text(length + 1, L'\0');
     text.resize(static_cast<std::size_t>(
         ::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+std::size_t TextLength(HWND hwnd)
+{
+    return static_cast<std::size_t>(::GetWindowTextLengthW(hwnd));
 }
 
 // The system's edit control takes its wrapping from its style when it is made, so a box that
@@ -57,7 +62,8 @@ void SetWrapping(RegisteredWindow& entry, bool wrap, bool keepText)
     ::SendMessageW(
         old, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     if (keepText) {
-        ::SetWindowTextW(fresh, TextOf(old).c_str());
+        const TemporaryChange changing(g_changingBoxText, true);
+        ::SetWindowTextW(fresh, TextOf(old, TextLength(old)).c_str());
         ::SendMessageW(fresh, EM_SETSEL, start, end);
     }
     ::SetWindowPos(fresh, old, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -78,47 +84,63 @@ RegisteredWindow* WrappingBox(NativeHandle edit)
                                                                                        : nullptr;
 }
 
+// The length of the run without a break point that ends at `position`: what the box kept when
+// that is its end, else read from the text before it (at most one long run's worth of lines are
+// needed, but the control offers no cheaper way than the text up to there).
+std::size_t RunEndingAt(RegisteredWindow& entry, std::size_t position, std::size_t length)
+{
+    if (position == length && entry.trailingRunKnown)
+        return entry.trailingRun;
+    const std::wstring before = TextOf(entry.hwnd, position);
+    const std::size_t run = TrailingRun(Utf16Of(before));
+    if (position == length) {
+        entry.trailingRun = run;
+        entry.trailingRunKnown = true;
+    }
+    return run;
+}
+
 } // namespace
 
-std::size_t LongestUnbrokenRun(std::wstring_view text, std::size_t carried)
+void SetBoxText(NativeHandle edit, const std::wstring& text)
 {
-    std::size_t longest = carried;
-    std::size_t run = carried;
-    for (const wchar_t character : text) {
-        if (IsBreakPoint(character)) {
-            run = 0;
-            continue;
+    if (RegisteredWindow* entry = WrappingBox(edit)) {
+        SetWrapping(*entry, WrapsAtWordsForWholeText(Utf16Of(text)), false);
+        entry->trailingRun = TrailingRun(Utf16Of(text));
+        entry->trailingRunKnown = true;
+    }
+    const TemporaryChange changing(g_changingBoxText, true);
+    ::SetWindowTextW(HwndOf(edit), text.c_str());
+}
+
+void ReplaceBoxSelection(NativeHandle edit, const std::wstring& text)
+{
+    if (RegisteredWindow* entry = WrappingBox(edit); entry && Wraps(entry->hwnd)) {
+        DWORD start = 0;
+        DWORD end = 0;
+        ::SendMessageW(entry->hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+            reinterpret_cast<LPARAM>(&end));
+        const std::size_t length = TextLength(entry->hwnd);
+        // The run that ends at the selection goes on into the inserted text.
+        const std::size_t carried = RunEndingAt(*entry, start, length);
+        const bool reachesEnd = end >= length;
+        if (reachesEnd) {
+            entry->trailingRun = TrailingRun(Utf16Of(text), carried);
+            entry->trailingRunKnown = true;
         }
-        longest = std::max(longest, ++run);
-        if (longest >= kLongRunCharacters)
-            break;
+        if (!WrapsAtWordsAfterInsertion(Utf16Of(text), carried))
+            SetWrapping(*entry, false, true); // Only setting the whole text takes it back.
     }
-    return longest;
+    const TemporaryChange changing(g_changingBoxText, true);
+    ::SendMessageW(HwndOf(edit), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void FitWrapToWholeText(NativeHandle edit, std::wstring_view text)
+void ForgetBoxTextEnd(NativeHandle edit)
 {
+    if (g_changingBoxText)
+        return;
     if (RegisteredWindow* entry = WrappingBox(edit))
-        SetWrapping(*entry, LongestUnbrokenRun(text) < kLongRunCharacters, false);
-}
-
-void FitWrapToInsertion(NativeHandle edit, std::wstring_view text)
-{
-    RegisteredWindow* entry = WrappingBox(edit);
-    if (!entry || !Wraps(entry->hwnd))
-        return; // Only setting the box's whole text takes it back.
-    // The run that ends at the caret goes on into the inserted text.
-    DWORD caret = 0;
-    ::SendMessageW(entry->hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
-    const std::wstring before = TextOf(entry->hwnd).substr(0, caret);
-    std::size_t carried = 0;
-    for (auto it = before.rbegin(); it != before.rend() && carried < kLongRunCharacters; ++it) {
-        if (IsBreakPoint(*it))
-            break;
-        ++carried;
-    }
-    if (LongestUnbrokenRun(text, carried) >= kLongRunCharacters)
-        SetWrapping(*entry, false, true);
+        entry->trailingRunKnown = false;
 }
 
 } // namespace platform::detail

@@ -1,5 +1,6 @@
 // The multi-line box wraps at word boundaries, except while one of its paragraphs has a run
 // without a break point that would make word wrapping take time growing with its square.
+#include "platform/detail/wrap_rule.h"
 #include "platform/edit_control.h"
 #include "platform/qt/detail/registry.h"
 #include "platform/qt/detail/wrap_policy.h"
@@ -13,29 +14,6 @@
 namespace {
 
 using platform::detail::kLongRunCharacters;
-using platform::detail::LongestUnbrokenRun;
-
-TEST(WrapPolicy, LongestUnbrokenRunCountsToTheFirstLongRun)
-{
-    const QString longRun(kLongRunCharacters + 10, QChar('x'));
-    const struct
-    {
-        const char* name;
-        QString text;
-        int carried;
-        int expected;
-    } cases[] = {
-        { "empty", QString(), 0, 0 },
-        { "words", QStringLiteral("ab abc a"), 0, 3 },
-        { "line breaks break runs", QStringLiteral("abcd\nab"), 0, 4 },
-        { "carried into the text", QStringLiteral("ab cd"), 5, 7 },
-        { "carried, then broken", QStringLiteral(" abc"), 5, 5 },
-        { "Chinese characters are break points", QString::fromUtf8("你好你好你好ab"), 0, 2 },
-        { "stops at the limit", longRun, 0, kLongRunCharacters },
-    };
-    for (const auto& line : cases)
-        EXPECT_EQ(LongestUnbrokenRun(line.text, line.carried), line.expected) << line.name;
-}
 
 // A history box as the platform builds it, registered so that the platform's operations reach it.
 class HistoryBox : public testing::Test
@@ -44,7 +22,7 @@ protected:
     void SetUp() override
     {
         m_handle = platform::detail::Register(
-            &m_box, platform::detail::WidgetRole::control, platform::ControlType::multiLineEdit);
+            &m_box, platform::detail::HandleRole::control, platform::ControlType::multiLineEdit);
     }
 
     void Append(const std::string& text)

@@ -1,10 +1,7 @@
-// GB18030 conversion with glibc's iconv. GB18030 is a superset of GBK in which every GBK text
-// keeps its bytes and every other character still has a form, so nothing typed is ever lost.
-//
-// iconv converts between GB18030 and code points (glibc's wchar_t), which takes one step of its
-// own and no module besides GB18030's; the UTF-16 side is written here. Conversion goes a chunk
-// at a time, so a long text needs no second copy of itself on the way.
-#include "platform/gbk.h"
+// The referee of the program's own GB18030 conversion: the same contract on glibc's iconv.
+// iconv converts between GB18030 and code points (glibc's wchar_t); the UTF-16 side and the
+// private-use codes are written here, a chunk at a time.
+#include "tests/support/iconv_gb18030.h"
 
 #include "platform/gb18030_table.h"
 
@@ -13,7 +10,7 @@
 #include <cstring>
 #include <iconv.h>
 
-namespace platform {
+namespace iconv_gb18030 {
 
 namespace {
 
@@ -24,8 +21,14 @@ constexpr std::size_t kChunk = 1024;
 // GB18030 takes at most four bytes for a code point.
 constexpr std::size_t kMaxGb18030Length = 4;
 
-constexpr bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+constexpr bool IsHighSurrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 class Converter
 {
@@ -119,7 +122,8 @@ void AppendToGb18030(Converter& converter, std::u32string_view codePoints, std::
             continue;
         char32_t codePoint = 0;
         std::memcpy(&codePoint, input.data(), sizeof codePoint);
-        if (const gb18030::PrivateUseCode* code = gb18030::FindPrivateUseByCodePoint(codePoint))
+        if (const platform::gb18030::PrivateUseCode* code
+            = platform::gb18030::FindPrivateUseByCodePoint(codePoint))
             output.append(reinterpret_cast<const char*>(code->bytes), 4);
         else
             output.push_back('?');
@@ -153,8 +157,8 @@ std::u16string GbkToUtf16(std::string_view gbk)
     std::size_t at = 0;
     while (at < gbk.size()) {
         const std::size_t length = SequenceLength(gbk, at);
-        const gb18030::PrivateUseCode* code = length == 4 && at + 4 <= gbk.size()
-            ? gb18030::FindPrivateUseByBytes(gbk.substr(at, 4))
+        const platform::gb18030::PrivateUseCode* code = length == 4 && at + 4 <= gbk.size()
+            ? platform::gb18030::FindPrivateUseByBytes(gbk.substr(at, 4))
             : nullptr;
         if (!code) {
             at += length;
@@ -194,4 +198,4 @@ std::string Utf16ToGbk(std::u16string_view text)
     return output;
 }
 
-} // namespace platform
+} // namespace iconv_gb18030

@@ -1,5 +1,5 @@
-// GBK to and from UTF-16 with the program's own GB18030 tables: the system's code pages are not
-// used, so every system converts the same way, and the same way as the Linux build.
+// GBK to and from UTF-16 with the program's own GB18030 tables, on every system: no system
+// converter is loaded, and every build converts every text the same way.
 #include "platform/gbk.h"
 
 #include "platform/gb18030_table.h"

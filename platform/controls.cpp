@@ -1,0 +1,27 @@
+// What every backend answers alike for a window or control: its type and command number, as it
+// was made, and whether it is a top-level window.
+#include "platform/controls.h"
+
+#include "platform/detail/handle_registry.h"
+
+namespace platform {
+
+ControlType GetControlType(NativeHandle control)
+{
+    const detail::HandleFacts* facts = detail::FactsOf(control);
+    return facts ? facts->type : ControlType::pushButton;
+}
+
+std::int32_t GetCommandNumber(NativeHandle control)
+{
+    const detail::HandleFacts* facts = detail::FactsOf(control);
+    return facts ? facts->commandNumber : 0;
+}
+
+bool detail::IsTopLevel(NativeHandle handle)
+{
+    const HandleFacts* facts = FactsOf(handle);
+    return facts && facts->role == HandleRole::topLevel;
+}
+
+} // namespace platform

@@ -1,0 +1,256 @@
+// The queue, the clock, the message box, the skin and the process, in memory.
+#include "platform/application.h"
+#include "platform/clock.h"
+#include "platform/detail/frame_hooks.h"
+#include "platform/detail/quit_request.h"
+#include "platform/edit_control.h"
+#include "platform/gbk.h"
+#include "platform/memory/detail/state.h"
+#include "platform/memory/memory_backend.h"
+#include "platform/message_box.h"
+#include "platform/message_queue.h"
+#include "platform/skin.h"
+#include "platform/window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+using memory::detail::Record;
+using memory::detail::RecordOf;
+using platform::detail::Hooks;
+
+struct Queued
+{
+    Message message;
+    bool closeRequest = false;
+};
+
+struct QueueState
+{
+    std::deque<Queued> queue;
+    std::deque<MessageBoxAnswer> answers;
+    std::vector<memory::ShownMessageBox> shownBoxes;
+    std::uint32_t ticks = 0;
+    std::uint32_t tickOffset = 0;
+    LocalTime localTime { true, 2024, 3, 5, 14, 7, 9 };
+    std::int32_t skin = 0;
+};
+
+QueueState& TheQueue()
+{
+    static QueueState state;
+    return state;
+}
+
+bool IsUserInput(const Queued& queued)
+{
+    return !queued.closeRequest;
+}
+
+// What the control does with input nobody consumed: edit boxes take characters, push buttons
+// report a click when the left button comes up over them.
+void DefaultAction(const Message& message)
+{
+    Record* record = RecordOf(message.target);
+    if (!record || !record->enabled)
+        return;
+    const bool edit
+        = record->type == ControlType::singleLineEdit || record->type == ControlType::multiLineEdit;
+    if (message.kind == MessageKind::character && edit && !record->readOnly
+        && message.character >= 0x20 && message.character <= 0xFFFF) {
+        const char16_t unit[] = { static_cast<char16_t>(message.character), 0 };
+        EditReplaceSelection(message.target, Utf16ToGbk(unit));
+        return;
+    }
+    if (message.kind == MessageKind::leftButtonUp && record->type == ControlType::pushButton
+        && Hooks().notify)
+        Hooks().notify(
+            record->parent, record->commandNumber, Notification::clicked, message.target);
+}
+
+void Deliver(const Queued& queued)
+{
+    if (queued.closeRequest) {
+        RequestClose(queued.message.target);
+        return;
+    }
+    if (!RecordOf(queued.message.target))
+        return;
+    Message message = queued.message;
+    const PreTranslationResult result
+        = Hooks().preTranslate ? Hooks().preTranslate(message) : PreTranslationResult {};
+    if (result.action == PreTranslation::consume)
+        return;
+    if (result.action == PreTranslation::replaceCharacter)
+        message.character = result.replacement;
+    DefaultAction(message);
+}
+
+// Takes the first message the pump may handle now out of the queue; false when there is none.
+bool TakeNext(UserInput input, Queued& taken)
+{
+    auto& queue = TheQueue().queue;
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        if (input == UserInput::keepWaiting && IsUserInput(*it))
+            continue;
+        taken = *it;
+        queue.erase(it);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace memory {
+
+void Inject(const Message& message)
+{
+    TheQueue().queue.push_back({ message, false });
+}
+
+void InjectCloseRequest(NativeHandle window)
+{
+    Message message;
+    message.target = window;
+    TheQueue().queue.push_back({ message, true });
+}
+
+std::size_t PendingCount()
+{
+    return TheQueue().queue.size();
+}
+
+void AnswerNextMessageBoxes(std::vector<MessageBoxAnswer> answers)
+{
+    TheQueue().answers.assign(answers.begin(), answers.end());
+}
+
+const std::vector<ShownMessageBox>& ShownMessageBoxes()
+{
+    return TheQueue().shownBoxes;
+}
+
+void SetLocalTime(const LocalTime& time)
+{
+    TheQueue().localTime = time;
+}
+
+void AdvanceClock(std::uint32_t milliseconds)
+{
+    TheQueue().ticks += milliseconds;
+}
+
+void Reset()
+{
+    TheQueue() = QueueState {};
+    detail::ResetWindows();
+    TakeQuitRequest();
+}
+
+} // namespace memory
+
+void ProcessPendingMessages(UserInput input)
+{
+    Queued next;
+    while (!IsQuitRequested() && TakeNext(input, next))
+        Deliver(next);
+}
+
+void WakeUpQueue() { }
+
+void WaitForMessages(std::uint32_t timeoutMilliseconds, UserInput input)
+{
+    if (IsQuitRequested())
+        return;
+    Queued next;
+    if (!TakeNext(input, next)) {
+        // Nothing will arrive: the wait lasts its whole timeout.
+        memory::AdvanceClock(timeoutMilliseconds);
+        return;
+    }
+    Deliver(next);
+    ProcessPendingMessages(input);
+}
+
+void PostQuitRequest(std::int32_t exitCode)
+{
+    detail::RecordQuitRequest(exitCode);
+}
+
+std::uint32_t TickCount()
+{
+    return TheQueue().ticks + TheQueue().tickOffset;
+}
+
+void ShiftTickCount(std::uint32_t offset)
+{
+    TheQueue().tickOffset += offset;
+}
+
+void SleepMilliseconds(std::uint32_t milliseconds)
+{
+    memory::AdvanceClock(milliseconds);
+}
+
+LocalTime CurrentLocalTime()
+{
+    return TheQueue().localTime;
+}
+
+MessageBoxAnswer ShowMessageBox(const MessageBoxRequest& request)
+{
+    QueueState& state = TheQueue();
+    memory::ShownMessageBox shown;
+    shown.owner = request.owner;
+    shown.text = std::string(request.text);
+    shown.hasTitle = request.title.has_value();
+    shown.title = request.title ? std::string(*request.title) : std::string();
+    shown.style = request.style;
+    state.shownBoxes.push_back(std::move(shown));
+    if (state.answers.empty())
+        return MessageBoxAnswer::failed;
+    const MessageBoxAnswer answer = state.answers.front();
+    state.answers.pop_front();
+    return answer;
+}
+
+std::int32_t SetSkin(std::int32_t style)
+{
+    TheQueue().skin = style >= 1 && style <= 3 ? style : 0;
+    return TheQueue().skin != 0 ? 1 : 0;
+}
+
+std::int32_t CurrentSkin()
+{
+    return TheQueue().skin;
+}
+
+void StartApplication(int, char**) { }
+
+std::string ProgramDirectory()
+{
+    return ".";
+}
+
+bool SetCurrentDirectory(std::string_view)
+{
+    return true;
+}
+
+void ExitProcess(std::int32_t code)
+{
+    // What the user would have read last, for the tests that watch the process end.
+    for (const memory::ShownMessageBox& box : TheQueue().shownBoxes)
+        std::fprintf(stderr, "message box: %s\n", box.text.c_str());
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+} // namespace platform
