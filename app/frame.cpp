@@ -50,7 +50,7 @@ void InitFrame(std::span<const WindowDefinition> definitions)
     // Relative paths are from the program's own directory, wherever it was started from.
     const std::string programDirectory = platform::ProgramDirectory();
     if (!programDirectory.empty())
-        platform::SetCurrentDirectory(programDirectory);
+        platform::SetWorkingDirectory(programDirectory);
     if (!LoadDefinitions(definitions))
         ReportFatalError(kDefinitionUnreadableMessage);
     ConnectToPlatform();

@@ -187,7 +187,6 @@ void LoadWindow(std::uint32_t windowNumber)
         ScopedEventHold hold;
         window = FindLoadedWindow(windowNumber);
         window->controlsAtCreation = window->controls;
-        window->loaded = false;
 
         ControlEntry& self = window->Self();
         self.native = CreateTopLevel(self);
@@ -247,7 +246,6 @@ void LoadWindow(std::uint32_t windowNumber)
             && FindEntryOfNative(*window, focus))
             platform::SetFocus(chosen);
     }
-    window->loaded = true;
 }
 
 namespace {
@@ -260,8 +258,7 @@ void ReplaceNativeControl(LoadedWindow& window, ControlEntry& entry)
 
     // What the user typed since the last read of the content is part of the box and must not be
     // lost with the old control.
-    entry.Setting(IndexOf(EditBoxProperty::content)).text
-        = Text::Copy(platform::GetWindowText(old));
+    entry.Setting(IndexOf(EditBoxProperty::content)).text = Text::Copy(platform::GetText(old));
 
     const platform::NativeHandle parent = platform::GetParent(old);
     const platform::Rect screen = platform::GetWindowRect(old);

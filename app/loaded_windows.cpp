@@ -1,6 +1,7 @@
 // The table of loaded windows and the checks that a definition must pass to be read.
 #include "app/loaded_windows.h"
 
+#include "app/testing.h"
 #include "platform/window.h"
 
 #include <algorithm>

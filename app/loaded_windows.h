@@ -71,7 +71,6 @@ struct LoadedWindow
     std::vector<ControlEntry> controls;
     // The list as it was before the window was built; put back when the window is destroyed.
     std::vector<ControlEntry> controlsAtCreation;
-    bool loaded = false; // built completely
     // The control that gets the focus when the window is next activated: the one focused when
     // the window was left, or the one the program gave the focus while the window did not hold
     // it (still hidden, or under a message box). None once activation has given it.
@@ -90,8 +89,6 @@ bool LoadDefinitions(std::span<const WindowDefinition> definitions);
 // A window number is accepted when its low 24 bits and its bits 24 to 27 are not zero.
 bool IsAcceptedWindowNumber(std::uint32_t windowNumber);
 
-// For tests: the whole table, in the order the definitions were read.
-std::vector<LoadedWindow>& LoadedWindows();
 // The loaded window with this number (searched in table order), or nullptr.
 LoadedWindow* FindLoadedWindow(std::uint32_t windowNumber);
 // The entry with this control number (the window itself first), or nullptr.

@@ -43,7 +43,6 @@ void HandleDestroyed(platform::NativeHandle native)
     if (window && window->Self().native == native) {
         window->controls = window->controlsAtCreation;
         window->rememberedFocus = platform::NativeHandle::none;
-        window->loaded = false;
     }
     QuitWhenNoWindowLeft();
 }

@@ -21,7 +21,7 @@ void StartApplication(int argc, char** argv);
 std::string ProgramDirectory();
 // Makes `path` (as ProgramDirectory gives it) the process's current directory; false when that
 // fails.
-bool SetCurrentDirectory(std::string_view path);
+bool SetWorkingDirectory(std::string_view path);
 
 // Flushes the standard streams and ends the process at once with `code`; a parent that reads the
 // exit status as an unsigned byte sees -1 as 255.

@@ -1,6 +1,8 @@
 // The tick count and the local clock, from the standard library alone.
 #include "platform/clock.h"
 
+#include "platform/testing.h"
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>

@@ -12,10 +12,6 @@ namespace platform {
 // unsigned difference of two counts.
 std::uint32_t TickCount();
 
-// For tests: adds `offset` to every later TickCount(), so that a test can put the wrap where it
-// wants it.
-void ShiftTickCount(std::uint32_t offset);
-
 // Blocks the thread without handling anything.
 void SleepMilliseconds(std::uint32_t milliseconds);
 

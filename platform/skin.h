@@ -15,7 +15,5 @@ namespace platform {
 // 1 blue, 2 olive green, 3 silver: takes off any skin and puts this one on, returns 1. Any other
 // value takes the skin off and returns 0.
 std::int32_t SetSkin(std::int32_t style);
-// For tests: the scheme switched on last, 0 when the skin is off.
-std::int32_t CurrentSkin();
 
 } // namespace platform

@@ -52,8 +52,6 @@ void ShowWindow(NativeHandle handle, ShowMode mode);
 bool IsWindowVisible(NativeHandle handle);
 // Shown by its own state, whether or not its container is.
 bool HasVisibleStyle(NativeHandle handle);
-// For tests: whether the window is minimised.
-bool IsMinimized(NativeHandle window);
 // Restores a minimised window, or else brings it to the front and activates it.
 void RestoreOrActivate(NativeHandle window);
 
@@ -77,8 +75,8 @@ void MoveWindow(NativeHandle handle, const Rect& rect);
 // Puts `handle` directly below `insertAfter` among its siblings, or on top when that is none.
 void PlaceAfter(NativeHandle handle, NativeHandle insertAfter);
 
-std::string GetWindowText(NativeHandle handle); // GBK; line breaks as CR LF
-void SetWindowText(NativeHandle handle, std::string_view gbk);
+std::string GetText(NativeHandle handle); // GBK; line breaks as CR LF
+void SetText(NativeHandle handle, std::string_view gbk);
 
 bool IsWindowEnabled(NativeHandle handle);
 

@@ -179,7 +179,7 @@ PropertyValue ReadKind(const Target& target, std::int32_t index)
     if (entry.kind == app::ControlKind::EditBox
         && index == app::IndexOf(app::EditBoxProperty::content)) {
         app::StoredSetting& content = entry.Setting(index);
-        content.text = app::Text::Copy(platform::GetWindowText(entry.native));
+        content.text = app::Text::Copy(platform::GetText(entry.native));
         return PropertyValue::OfText(app::Text::Copy(content.text.View()));
     }
     // Any value other than 0 makes the box multi-line, as building and writing take it.
@@ -193,7 +193,7 @@ void WriteCaption(const Target& target, std::string_view caption)
 {
     app::ControlEntry& self = *target.entry;
     self.Setting(app::IndexOf(app::WindowProperty::caption)).text = app::Text::Copy(caption);
-    platform::SetWindowText(self.native, caption);
+    platform::SetText(self.native, caption);
     const platform::WindowStyle style = app::TitleBarStyle(self);
     if (platform::GetWindowStyle(self.native) != style)
         platform::SetWindowStyle(self.native, style);
@@ -223,7 +223,7 @@ void WriteContent(const Target& target, std::string_view content)
     {
         const ScopedBeingSet beingSet(entry);
         entry.Setting(app::IndexOf(app::EditBoxProperty::content)).text = app::Text::Copy(content);
-        platform::SetWindowText(entry.native, content);
+        platform::SetText(entry.native, content);
     }
     // Every write tells the box its content changed, once, also when the text stayed the same.
     app::EventRecord record = app::MakeEventRecord(

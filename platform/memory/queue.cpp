@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/message_queue.h"
 #include "platform/skin.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 #include <cstdio>
@@ -239,7 +240,7 @@ std::string ProgramDirectory()
     return ".";
 }
 
-bool SetCurrentDirectory(std::string_view)
+bool SetWorkingDirectory(std::string_view)
 {
     return true;
 }

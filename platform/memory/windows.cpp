@@ -9,6 +9,7 @@
 #include "platform/gbk.h"
 #include "platform/memory/detail/state.h"
 #include "platform/memory/memory_backend.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 
 #include <algorithm>
@@ -211,7 +212,7 @@ NativeHandle CreateControl(const ControlCreation& creation)
     record.wrapsLongLines
         = creation.type == ControlType::multiLineEdit && !creation.horizontalScrollBar;
     const NativeHandle handle = memory::detail::Add(std::move(record));
-    SetWindowText(handle, creation.text);
+    SetText(handle, creation.text);
     // Added last, it lies below its siblings.
     RecordOf(creation.parent)->children.push_back(handle);
     return handle;
@@ -365,7 +366,7 @@ void PlaceAfter(NativeHandle handle, NativeHandle insertAfter)
     siblings.insert(after == siblings.end() ? siblings.begin() : after + 1, handle);
 }
 
-std::string GetWindowText(NativeHandle handle)
+std::string GetText(NativeHandle handle)
 {
     const Record* record = RecordOf(handle);
     if (!record)
@@ -375,7 +376,7 @@ std::string GetWindowText(NativeHandle handle)
             : record->text);
 }
 
-void SetWindowText(NativeHandle handle, std::string_view gbk)
+void SetText(NativeHandle handle, std::string_view gbk)
 {
     Record* record = RecordOf(handle);
     if (!record)

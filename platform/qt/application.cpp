@@ -137,7 +137,7 @@ std::string ProgramDirectory()
     return lastSlash == 0 ? std::string("/") : path.substr(0, lastSlash);
 }
 
-bool SetCurrentDirectory(std::string_view path)
+bool SetWorkingDirectory(std::string_view path)
 {
     return chdir(std::string(path).c_str()) == 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/skin.h"
 
 #include "platform/qt/detail/skin_style.h"
+#include "platform/testing.h"
 
 #include <QApplication>
 #include <QColor>

@@ -13,6 +13,7 @@
 #include "platform/qt/detail/spoken_changes.h"
 #include "platform/qt/detail/top_level_window.h"
 #include "platform/qt/detail/wrap_policy.h"
+#include "platform/testing.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -239,7 +240,7 @@ void PlaceAfter(NativeHandle handle, NativeHandle insertAfter)
         widget->raise();
 }
 
-std::string GetWindowText(NativeHandle handle)
+std::string GetText(NativeHandle handle)
 {
     const QWidget* widget = detail::WidgetOf(handle);
     if (!widget)
@@ -257,7 +258,7 @@ std::string GetWindowText(NativeHandle handle)
     return detail::ToGbk(widget->windowTitle());
 }
 
-void SetWindowText(NativeHandle handle, std::string_view gbk)
+void SetText(NativeHandle handle, std::string_view gbk)
 {
     QWidget* widget = detail::WidgetOf(handle);
     if (!widget)

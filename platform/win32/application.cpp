@@ -3,11 +3,11 @@
 #include "platform/application.h"
 
 #include "platform/win32/detail/input.h"
-#include "platform/win32/detail/windows_api.h"
 
 #include <commctrl.h>
 #include <cstdio>
 #include <string>
+#include <windows.h>
 
 namespace platform {
 
@@ -67,14 +67,14 @@ std::string ProgramDirectory()
         }
         path.resize(path.size() * 2);
     }
-    // In UTF-8, which SetCurrentDirectory reads back into the system's own form.
+    // In UTF-8, which SetWorkingDirectory reads back into the system's own form.
     const std::size_t lastSeparator = path.find_last_of(L"\\/");
     if (lastSeparator == std::wstring::npos)
         return {};
     return ToUtf8(std::wstring_view(path).substr(0, lastSeparator == 2 ? 3 : lastSeparator));
 }
 
-bool SetCurrentDirectory(std::string_view path)
+bool SetWorkingDirectory(std::string_view path)
 {
     return ::SetCurrentDirectoryW(FromUtf8(path).c_str()) != 0;
 }

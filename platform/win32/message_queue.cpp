@@ -5,11 +5,10 @@
 #include "platform/message_queue.h"
 
 #include "platform/detail/quit_request.h"
-
 #include "platform/win32/detail/input.h"
-#include "platform/win32/detail/windows_api.h"
 
 #include <limits>
+#include <windows.h>
 
 namespace platform {
 

@@ -3,6 +3,8 @@
 // offers), so the Windows program keeps the system's look and only answers as the skin does.
 #include "platform/skin.h"
 
+#include "platform/testing.h"
+
 namespace platform {
 
 namespace {

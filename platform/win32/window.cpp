@@ -3,6 +3,7 @@
 
 #include "platform/detail/destruction.h"
 #include "platform/detail/frame_hooks.h"
+#include "platform/testing.h"
 #include "platform/win32/detail/dpi.h"
 #include "platform/win32/detail/registry.h"
 #include "platform/win32/detail/spoken_changes.h"
@@ -265,7 +266,7 @@ void PlaceAfter(NativeHandle handle, NativeHandle insertAfter)
         hwnd, siblings ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-std::string GetWindowText(NativeHandle handle)
+std::string GetText(NativeHandle handle)
 {
     const HWND hwnd = detail::HwndOf(handle);
     if (!hwnd)
@@ -276,7 +277,7 @@ std::string GetWindowText(NativeHandle handle)
     return detail::WideToGbk(text);
 }
 
-void SetWindowText(NativeHandle handle, std::string_view gbk)
+void SetText(NativeHandle handle, std::string_view gbk)
 {
     const detail::RegisteredWindow* entry = detail::EntryOf(handle);
     if (!entry)

@@ -77,7 +77,7 @@ TEST(Shutdown, EscClosesTheWindowAndTheLoopEndsWithCode0)
     // The window stays loaded, its control list as it was before it was built.
     const app::LoadedWindow* window = app::FindLoadedWindow(support::kTestWindowNumber);
     ASSERT_NE(window, nullptr);
-    EXPECT_FALSE(window->loaded);
+    EXPECT_FALSE(app::Exists(window->Self()));
     ASSERT_EQ(window->controls.size(), 8u);
     for (const app::ControlEntry& entry : window->controls)
         EXPECT_EQ(entry.native, platform::NativeHandle::none);

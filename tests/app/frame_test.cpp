@@ -5,6 +5,7 @@
 #include "app/event_loop.h"
 #include "app/frame.h"
 #include "app/loaded_windows.h"
+#include "app/testing.h"
 #include "chat/window_definition.h"
 #include "platform/focus.h"
 #include "tests/support/qt_input.h"

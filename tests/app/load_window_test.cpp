@@ -9,6 +9,7 @@
 #include "platform/controls.h"
 #include "platform/focus.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "tests/support/qt_input.h"
 #include "tests/support/test_definitions.h"
@@ -201,6 +202,24 @@ TEST(LoadWindow, TheFocusTheCreatedHandlerGivesSurvivesTheShow)
     ASSERT_TRUE(support::WaitUntilActive(UnitWidget(support::kWindowUnit)));
     EXPECT_EQ(support::FocusedWidget(), UnitWidget(support::kInputBoxUnit));
     EXPECT_EQ(platform::GetFocus(), UnitNative(support::kInputBoxUnit));
+}
+
+TEST(LoadWindow, AWindowItsCreatedHandlerClosesIsLeftUnbuiltAndIsNeitherShownNorCreatedFurther)
+{
+    support::React(support::kWindowUnit, EventNumber::created, [](const app::EventArguments&) {
+        platform::DestroyWindow(UnitNative(support::kWindowUnit));
+        return app::HandlerResult {};
+    });
+    support::InitAndLoad(ChatShapedWindow());
+
+    EXPECT_TRUE(support::CallsOf(support::kWindowUnit, EventNumber::afterCreated).empty());
+    EXPECT_TRUE(support::CallsOf(support::kWindowUnit, EventNumber::afterCreatedLate).empty());
+    const app::LoadedWindow* window = app::FindLoadedWindow(support::kTestWindowNumber);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(app::Exists(window->Self()));
+    for (const app::ControlEntry& entry : window->controls)
+        EXPECT_EQ(entry.native, platform::NativeHandle::none);
+    EXPECT_FALSE(app::AnyWindowExists());
 }
 
 TEST(LoadWindow, GroupBoxesInsideGroupBoxesHoldTheirControls)

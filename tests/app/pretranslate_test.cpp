@@ -487,7 +487,7 @@ TEST_P(EnterKey, TakesTheWindowsEnterOrPassesItOn)
         EXPECT_FALSE(AnyKeyPressedWithCode(13));
     }
     EXPECT_EQ(FocusedUnit(), row.focusAfter);
-    EXPECT_EQ(platform::GetWindowText(UnitNative(row.focusAfter)), row.focusedTextAfter);
+    EXPECT_EQ(platform::GetText(UnitNative(row.focusAfter)), row.focusedTextAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EnterKey, testing::ValuesIn(kEnterCases),

@@ -76,7 +76,7 @@ TEST_F(ChatWindowAccessibility, EveryControlHasTheRoleAndNameAListenerUnderstand
 
 TEST_F(ChatWindowAccessibility, TheHintFollowsItsCaptionAndTheWindowItsTitle)
 {
-    platform::SetWindowText(app::FindControl(标签1)->native, Gbk("新的提示"));
+    platform::SetText(app::FindControl(标签1)->native, Gbk("新的提示"));
     services::WriteProperty(kChatWindow, app::WindowProperty::caption, Gbk("发送成功！"));
     EXPECT_EQ(AccessibleOf(标签1)->text(QAccessible::Name), QString::fromUtf8("新的提示"));
     EXPECT_EQ(AccessibleOf(kChatWindow)->text(QAccessible::Name), QString::fromUtf8("发送成功！"));

@@ -11,6 +11,7 @@
 #include "platform/gbk.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/skin.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "services/date_time.h"
 #include "services/edit_and_focus.h"
@@ -73,7 +74,7 @@ platform::NativeHandle NativeOf(app::ControlRef control)
 // What the window system shows: the title bar, or an edit box's text (line breaks as CR LF).
 std::string Shown(app::ControlRef control)
 {
-    return platform::GetWindowText(NativeOf(control));
+    return platform::GetText(NativeOf(control));
 }
 
 // The same, as readable text, for texts that GBK cannot hold.

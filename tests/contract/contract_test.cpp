@@ -116,15 +116,15 @@ TEST_F(Contract, TextsComeBackAsTheyWentIn)
         ControlType::pushButton, ControlType::label };
     for (const auto& row : texts) {
         SCOPED_TRACE(row.name);
-        platform::SetWindowText(m_window, row.text);
-        EXPECT_EQ(platform::GetWindowText(m_window), row.text) << "title";
+        platform::SetText(m_window, row.text);
+        EXPECT_EQ(platform::GetText(m_window), row.text) << "title";
         for (const ControlType type : types) {
             SCOPED_TRACE(static_cast<int>(type));
             const NativeHandle control = Control(type, row.text);
-            EXPECT_EQ(platform::GetWindowText(control), row.text) << "as made";
-            platform::SetWindowText(control, "x");
-            platform::SetWindowText(control, row.text);
-            EXPECT_EQ(platform::GetWindowText(control), row.text) << "as set";
+            EXPECT_EQ(platform::GetText(control), row.text) << "as made";
+            platform::SetText(control, "x");
+            platform::SetText(control, row.text);
+            EXPECT_EQ(platform::GetText(control), row.text) << "as set";
             platform::DestroyWindow(control);
         }
     }
@@ -143,8 +143,8 @@ TEST_F(Contract, MultiLineBoxesGiveEveryLineBreakBackAsCrLf)
         { "\r\r\n\n", "\r\n\r\n\r\n" },
     };
     for (const auto& row : cases) {
-        platform::SetWindowText(box, row.in);
-        EXPECT_EQ(platform::GetWindowText(box), row.out);
+        platform::SetText(box, row.in);
+        EXPECT_EQ(platform::GetText(box), row.out);
     }
 }
 
@@ -156,19 +156,19 @@ TEST_F(Contract, SelectionIsReplacedAndAppendingGoesToTheEnd)
         EXPECT_EQ(platform::EditTextLength(edit), 11u);
         platform::EditSetSelection(edit, 6, 11);
         platform::EditReplaceSelection(edit, "there");
-        EXPECT_EQ(platform::GetWindowText(edit), "hello there");
+        EXPECT_EQ(platform::GetText(edit), "hello there");
         // A position past the end means the end.
         platform::EditSetSelection(edit, 100, 200);
         platform::EditReplaceSelection(edit, "!");
         platform::EditSetSelection(edit, 0, 5);
         platform::EditReplaceSelection(edit, Gbk(u"你好\U0001F600"));
-        EXPECT_EQ(platform::GetWindowText(edit), Gbk(u"你好\U0001F600 there!"));
+        EXPECT_EQ(platform::GetText(edit), Gbk(u"你好\U0001F600 there!"));
         // Positions count UTF-16 units: the emoji takes two.
         EXPECT_EQ(platform::EditTextLength(edit), 11u);
         const std::size_t end = platform::EditTextLength(edit);
         platform::EditSetSelection(edit, end, end);
         platform::EditReplaceSelection(edit, "?");
-        EXPECT_EQ(platform::GetWindowText(edit), Gbk(u"你好\U0001F600 there!?"));
+        EXPECT_EQ(platform::GetText(edit), Gbk(u"你好\U0001F600 there!?"));
     }
 }
 
@@ -207,7 +207,7 @@ TEST_F(Contract, TheMultiLineBoxWrapsAtWordsUntilALongUnbrokenRun)
         const NativeHandle box = Control(ControlType::multiLineEdit);
         for (const Step& step : row.steps) {
             if (step.whole) {
-                platform::SetWindowText(box, step.text);
+                platform::SetText(box, step.text);
                 continue;
             }
             const std::size_t end = platform::EditTextLength(box);

@@ -77,12 +77,12 @@ TEST_F(MemoryFailures, AnEditBoxThatCannotBeMadeAnewKeepsTheOldOne)
     const platform::NativeHandle after = app::FindControl(chat::编辑框1)->native;
     EXPECT_EQ(after, before);
     EXPECT_TRUE(platform::IsWindow(after));
-    EXPECT_EQ(platform::GetWindowText(after), "kept");
+    EXPECT_EQ(platform::GetText(after), "kept");
     // The next attempt, with the window system back, replaces it.
     services::WriteProperty(chat::编辑框1, EditBoxProperty::multiLine, multiLine);
     services::WriteProperty(chat::编辑框1, EditBoxProperty::multiLine, !multiLine);
     EXPECT_NE(app::FindControl(chat::编辑框1)->native, before);
-    EXPECT_EQ(platform::GetWindowText(app::FindControl(chat::编辑框1)->native), "kept");
+    EXPECT_EQ(platform::GetText(app::FindControl(chat::编辑框1)->native), "kept");
 }
 
 TEST_F(MemoryFailures, MemoryThatCannotBeHadReachesTheFatalReportWithTheByteCount)

@@ -1,9 +1,10 @@
 // The contract suite's probe of the Win32 backend, under Wine on a private display.
 #include "platform/application.h"
 #include "platform/message_queue.h"
-#include "platform/win32/detail/windows_api.h"
 #include "platform/win32/win32_backend.h"
 #include "tests/contract/probe.h"
+
+#include <windows.h>
 
 namespace probe {
 

@@ -3,6 +3,7 @@
 // other in cycles. Properties: it always returns (a cycle must not loop), never crashes, and
 // either accepts a table that is consistent with the definitions or rejects with an empty table.
 #include "app/loaded_windows.h"
+#include "app/testing.h"
 #include "tests/fuzz/fuzz_check.h"
 
 #include <cstdint>

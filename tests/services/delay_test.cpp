@@ -3,6 +3,7 @@
 #include "app/event_loop.h"
 #include "platform/clock.h"
 #include "platform/message_queue.h"
+#include "platform/testing.h"
 #include "platform/window.h"
 #include "services/delay.h"
 #include "tests/support/qt_input.h"

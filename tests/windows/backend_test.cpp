@@ -9,7 +9,6 @@
 #include "platform/frame_hooks.h"
 #include "platform/message_box.h"
 #include "platform/message_queue.h"
-#include "platform/win32/detail/windows_api.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/window.h"
 
@@ -18,6 +17,7 @@
 #include <oleacc.h>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 namespace {
 
@@ -134,7 +134,7 @@ TEST_F(Backend, KeysReachThePreTranslationWithTheirCodesAndModifiersBeforeTheCon
     };
     EXPECT_EQ(keyDowns, expected);
     // The character the press types comes after it, once.
-    EXPECT_EQ(platform::GetWindowText(edit), "A");
+    EXPECT_EQ(platform::GetText(edit), "A");
 }
 
 TEST_F(Backend, AConsumedKeyTypesNothingAndAReplacedCharacterIsTypedInstead)
@@ -147,7 +147,7 @@ TEST_F(Backend, AConsumedKeyTypesNothingAndAReplacedCharacterIsTypedInstead)
     Press(edit, 'B');
     Press(edit, 'C');
     Pump();
-    EXPECT_EQ(platform::GetWindowText(edit),
+    EXPECT_EQ(platform::GetText(edit),
         "\xc4\xe3"
         "c");
 }
@@ -157,7 +157,7 @@ TEST_F(Backend, CtrlASelectsTheWholeTextOfEitherEditBox)
     for (const auto type :
         { platform::ControlType::singleLineEdit, platform::ControlType::multiLineEdit }) {
         const NativeHandle edit = Edit(type);
-        platform::SetWindowText(edit, "first\r\nsecond");
+        platform::SetText(edit, "first\r\nsecond");
         platform::EditSetSelection(edit, 2, 2);
         Press(edit, 'A', platform::kModifierCtrl);
         Pump();
@@ -168,7 +168,7 @@ TEST_F(Backend, CtrlASelectsTheWholeTextOfEitherEditBox)
         EXPECT_EQ(start, 0u);
         EXPECT_EQ(end, platform::EditTextLength(edit));
         // No character 1 typed over the selection.
-        EXPECT_EQ(platform::GetWindowText(edit), "first\r\nsecond");
+        EXPECT_EQ(platform::GetText(edit), "first\r\nsecond");
     }
 }
 
@@ -189,16 +189,16 @@ TEST_F(Backend, APasteIntoTheSingleLineBoxKeepsEveryLineAndDropsANul)
     const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
     PutOnClipboard(std::wstring(L"one\r\ntwo\nthree\0four", 19));
     ::SendMessageW(platform::win32::HwndOf(edit), WM_PASTE, 0, 0);
-    EXPECT_EQ(platform::GetWindowText(edit), "one\r\ntwo\nthreefour");
+    EXPECT_EQ(platform::GetText(edit), "one\r\ntwo\nthreefour");
 }
 
 TEST_F(Backend, TheMultiLineBoxShowsEveryLineBreakAsCrLf)
 {
     const NativeHandle edit = Edit(platform::ControlType::multiLineEdit);
-    platform::SetWindowText(edit, "a\nb\rc\r\nd");
+    platform::SetText(edit, "a\nb\rc\r\nd");
     platform::EditSetSelection(edit, 100, 100);
     platform::EditReplaceSelection(edit, "\ne");
-    EXPECT_EQ(platform::GetWindowText(edit), "a\r\nb\r\nc\r\nd\r\ne");
+    EXPECT_EQ(platform::GetText(edit), "a\r\nb\r\nc\r\nd\r\ne");
 }
 
 bool Wraps(NativeHandle edit)
@@ -213,7 +213,7 @@ TEST_F(Backend, ALongUnbrokenRunStopsTheWrappingUntilTheWholeTextIsSetAnew)
     const NativeHandle edit = Edit(platform::ControlType::multiLineEdit);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     platform::SetFocus(edit);
-    platform::SetWindowText(edit, "first line\r\n");
+    platform::SetText(edit, "first line\r\n");
     EXPECT_TRUE(Wraps(edit));
     const std::string run(1500, 'y');
     platform::EditSetSelection(edit, 100, 100);
@@ -224,10 +224,10 @@ TEST_F(Backend, ALongUnbrokenRunStopsTheWrappingUntilTheWholeTextIsSetAnew)
     EXPECT_FALSE(Wraps(edit));
     EXPECT_TRUE(platform::IsWindow(edit));
     EXPECT_EQ(platform::GetFocus(), edit);
-    EXPECT_EQ(platform::GetWindowText(edit), "first line\r\n" + run + run);
+    EXPECT_EQ(platform::GetText(edit), "first line\r\n" + run + run);
     platform::EditReplaceSelection(edit, "\r\nafter");
-    EXPECT_EQ(platform::GetWindowText(edit), "first line\r\n" + run + run + "\r\nafter");
-    platform::SetWindowText(edit, "");
+    EXPECT_EQ(platform::GetText(edit), "first line\r\n" + run + run + "\r\nafter");
+    platform::SetText(edit, "");
     EXPECT_TRUE(Wraps(edit));
 }
 
@@ -242,7 +242,7 @@ TEST_F(Backend, WhileAQuitIsRequestedNothingIsHandledAndTheRequestStays)
     EXPECT_TRUE(platform::IsQuitRequested());
     EXPECT_EQ(platform::TakeQuitRequest(), 3);
     Pump();
-    EXPECT_EQ(platform::GetWindowText(edit), "q");
+    EXPECT_EQ(platform::GetText(edit), "q");
 }
 
 // Typed keys are hardware input, queued apart from posted messages: only they are kept back.
@@ -275,9 +275,9 @@ TEST_F(Backend, HeldInputStaysQueuedInOrderWhileOtherMessagesAreHandled)
         platform::WaitForMessages(50, platform::UserInput::keepWaiting);
     EXPECT_EQ(g_recorder.events, std::vector<std::string> { "close" });
     EXPECT_TRUE(g_recorder.messages.empty());
-    EXPECT_EQ(platform::GetWindowText(edit), "");
+    EXPECT_EQ(platform::GetText(edit), "");
     Pump();
-    EXPECT_EQ(platform::GetWindowText(edit), "kl");
+    EXPECT_EQ(platform::GetText(edit), "kl");
 }
 
 TEST_F(Backend, TheOuterSizeIsTheOneAskedForAndMovesAreExact)
@@ -421,7 +421,7 @@ TEST_F(Backend, AClickAboveOrBelowTheLineIsAClickOnTheBorderAndLeavesTheCaret)
     const NativeHandle edit = InputBox();
     platform::ShowWindow(edit, platform::ShowMode::withoutActivating);
     platform::ShowWindow(m_window, platform::ShowMode::show);
-    platform::SetWindowText(edit, "abcdef");
+    platform::SetText(edit, "abcdef");
     Pump();
     const HWND hwnd = platform::win32::HwndOf(edit);
     RECT client;
@@ -510,7 +510,7 @@ TEST_F(Backend, AnEditBoxWithAnAccessibleNameTellsScreenReadersThatName)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const NativeHandle edit = Edit(row.type, row.accessibleName);
-        platform::SetWindowText(edit, "typed");
+        platform::SetText(edit, "typed");
         const Spoken spoken = SpokenOf(edit);
         EXPECT_EQ(spoken.name, row.expectedName);
         EXPECT_EQ(spoken.role, ROLE_SYSTEM_TEXT);
@@ -584,7 +584,7 @@ TEST_F(Backend, ScreenReadersHearTextAddedToABoxWithoutTheFocusAndEveryNewTitle)
     }
 
     g_heard.clear();
-    platform::SetWindowText(m_window, "\xb7\xa2\xcb\xcd\xb3\xc9\xb9\xa6\xa3\xa1"); // 发送成功！
+    platform::SetText(m_window, "\xb7\xa2\xcb\xcd\xb3\xc9\xb9\xa6\xa3\xa1"); // 发送成功！
     Pump();
     EXPECT_GE(CountHeard(EVENT_OBJECT_NAMECHANGE, windowHwnd, OBJID_WINDOW), 1u);
     ::UnhookWinEvent(hook);

@@ -2,9 +2,8 @@
 // their text (the two edit boxes), through Microsoft Active Accessibility.
 #pragma once
 
-#include "platform/win32/detail/windows_api.h"
-
 #include <string>
+#include <windows.h>
 
 namespace platform::detail {
 

@@ -7,7 +7,7 @@
 // which leaves the caret where it was.
 #pragma once
 
-#include "platform/win32/detail/windows_api.h"
+#include <windows.h>
 
 namespace platform::detail {
 

@@ -1,9 +1,8 @@
 // Inside the Win32 backend only: the font of the program's windows and controls.
 #pragma once
 
-#include "platform/win32/detail/windows_api.h"
-
 #include <cstdint>
+#include <windows.h>
 
 namespace platform::detail {
 

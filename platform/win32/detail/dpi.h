@@ -7,9 +7,9 @@
 #pragma once
 
 #include "platform/native_handle.h"
-#include "platform/win32/detail/windows_api.h"
 
 #include <cstdint>
+#include <windows.h>
 
 namespace platform::detail {
 

@@ -1,7 +1,7 @@
 // Inside the Win32 backend only: how the system's input messages become the frame's messages.
 #pragma once
 
-#include "platform/win32/detail/windows_api.h"
+#include <windows.h>
 
 namespace platform::detail {
 

@@ -1,7 +1,7 @@
 // Inside the Win32 backend only: Ctrl+C in a message box copies its title, text and buttons.
 #pragma once
 
-#include "platform/win32/detail/windows_api.h"
+#include <windows.h>
 
 namespace platform::detail {
 

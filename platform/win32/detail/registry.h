@@ -5,7 +5,7 @@
 #include "platform/controls.h"
 #include "platform/detail/handle_registry.h"
 #include "platform/native_handle.h"
-#include "platform/win32/detail/windows_api.h"
+#include <windows.h>
 
 #include <cstdint>
 #include <string>

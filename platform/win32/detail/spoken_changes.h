@@ -2,9 +2,8 @@
 // where it is (a new history entry, the window's new title).
 #pragma once
 
-#include "platform/win32/detail/windows_api.h"
-
 #include <string>
+#include <windows.h>
 
 namespace platform::detail {
 

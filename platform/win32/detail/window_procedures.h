@@ -3,7 +3,7 @@
 // focus, and the controls behave alike on every system.
 #pragma once
 
-#include "platform/win32/detail/windows_api.h"
+#include <windows.h>
 
 namespace platform::detail {
 

@@ -66,9 +66,9 @@ TEST_F(HistoryBox, EmptyingTheBoxTakesWordWrapBack)
 {
     Append(std::string(kLongRunCharacters, 'y'));
     ASSERT_TRUE(WrapsAnywhere());
-    platform::SetWindowText(m_handle, "");
+    platform::SetText(m_handle, "");
     EXPECT_FALSE(WrapsAnywhere());
-    platform::SetWindowText(m_handle, std::string(kLongRunCharacters, 'y'));
+    platform::SetText(m_handle, std::string(kLongRunCharacters, 'y'));
     EXPECT_TRUE(WrapsAnywhere());
 }
 
