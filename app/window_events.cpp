@@ -60,6 +60,16 @@ void HandleDeactivated(platform::NativeHandle native)
     RaiseEvent(record);
 }
 
+void FocusInWindow(std::uint32_t windowNumber, platform::NativeHandle control)
+{
+    // The activation would otherwise undo this call by giving back the remembered control.
+    LoadedWindow* window = FindLoadedWindow(windowNumber);
+    if (window && control != window->Self().native
+        && !FindEntryOfNative(*window, platform::GetFocus()))
+        window->rememberedFocus = control;
+    platform::SetFocus(control);
+}
+
 void HandleActivated(platform::NativeHandle native)
 {
     LoadedWindow* window = FindWindowOfNative(native);

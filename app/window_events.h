@@ -5,6 +5,8 @@
 
 #include "platform/native_handle.h"
 
+#include <cstdint>
+
 namespace app {
 
 // The close box, the system menu, Alt+F4 or Esc: raises the close queries, first 12 and then 1,
@@ -15,6 +17,11 @@ void HandleDestroying(platform::NativeHandle window);
 // Puts the window's control list back as it was before it was built (the window stays loaded)
 // and posts the quit request when no window of the program is left.
 void HandleDestroyed(platform::NativeHandle window);
+
+// Gives `control`, a control of the loaded window `window`, the keyboard focus. A window that does
+// not hold the focus (still hidden, or under a message box) gives it to this control when it is
+// activated, in place of the one it had when it was left.
+void FocusInWindow(std::uint32_t window, platform::NativeHandle control);
 
 // Raises activated and got-focus, then gives the focus back to the control that had it when the
 // window was left, or to the first control of the tab order.

@@ -2,7 +2,8 @@
 //
 // Provides: the window or control that has the keyboard focus, giving it the focus, and the
 // control a window last had focused. Leaves out: a memory of the control to focus when a hidden
-// or inactive window is activated; the frame keeps that itself and gives the focus on activation.
+// or inactive window is activated; the frame keeps that itself and gives the focus in the
+// activated hook, and a backend leaves the focus where that hook put it.
 #pragma once
 
 #include "platform/native_handle.h"

@@ -3,8 +3,8 @@
 
 #include "app/fatal_error.h"
 #include "app/loaded_windows.h"
+#include "app/window_events.h"
 #include "platform/edit_control.h"
-#include "platform/focus.h"
 #include "services/service_texts.h"
 
 namespace services {
@@ -29,15 +29,7 @@ bool ControlExists(app::ControlRef control)
 
 void FocusControl(app::ControlRef control)
 {
-    const platform::NativeHandle native = ExistingNative(control);
-    // A window that does not hold the focus (it is still hidden, or a message box has just closed
-    // over it) gives the focus to the control it remembers as soon as it is activated; the control
-    // asked for now takes that place, or the activation would undo this call.
-    app::LoadedWindow* window = app::FindLoadedWindow(control.window);
-    if (window && native != window->Self().native
-        && !app::FindEntryOfNative(*window, platform::GetFocus()))
-        window->rememberedFocus = native;
-    platform::SetFocus(native);
+    app::FocusInWindow(control.window, ExistingNative(control));
 }
 
 void AppendText(app::ControlRef editBox, std::initializer_list<std::string_view> texts)

@@ -1,5 +1,5 @@
 // Keyboard focus. The system gives the focus only within the active window; focus given to a
-// control of a hidden or inactive window is kept by its window and given on activation.
+// control of a hidden or inactive window is left to the frame, which gives it on activation.
 #include "platform/focus.h"
 
 #include "platform/win32/detail/registry.h"
@@ -16,9 +16,6 @@ void SetFocus(NativeHandle handle)
     const HWND hwnd = detail::HwndOf(handle);
     if (!hwnd)
         return;
-    detail::RegisteredWindow* topLevel = detail::TopLevelEntryOf(hwnd);
-    if (topLevel && topLevel->hwnd != hwnd)
-        topLevel->focus = handle;
     const HWND root = ::GetAncestor(hwnd, GA_ROOT);
     if (::GetActiveWindow() == root && ::IsWindowVisible(root))
         ::SetFocus(hwnd);

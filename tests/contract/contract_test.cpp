@@ -11,6 +11,7 @@
 #include "platform/window.h"
 #include "tests/contract/probe.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ struct Recorder
     std::vector<std::string> events;
     std::vector<platform::Message> keyDowns;
     bool destroyAgainWhileDestroying = false;
+    NativeHandle focusOnActivation = NativeHandle::none;
 };
 Recorder g_recorder;
 
@@ -52,6 +54,11 @@ protected:
                 platform::DestroyWindow(window);
         };
         hooks.destroyed = [](NativeHandle) { g_recorder.events.push_back("destroyed"); };
+        hooks.activated = [](NativeHandle) {
+            g_recorder.events.push_back("activated");
+            if (g_recorder.focusOnActivation != NativeHandle::none)
+                platform::SetFocus(g_recorder.focusOnActivation);
+        };
         platform::SetFrameHooks(hooks);
         m_window = platform::CreateTopLevelWindow({ "", {}, { 100, 100, 475, 445 } });
         ASSERT_NE(m_window, NativeHandle::none) << probe::Name();
@@ -233,6 +240,25 @@ TEST_F(Contract, FocusGoesWhereItIsGivenInAShownWindow)
         EXPECT_EQ(platform::GetFocus(), target);
         EXPECT_EQ(platform::GetWindowFocus(m_window), target);
     }
+}
+
+TEST_F(Contract, TheFocusTheActivatedHookGivesIsWhereActivationLeavesIt)
+{
+    // The frame alone decides where the focus goes when a window is activated: whatever the
+    // backend or the window system remembers of a focus given while the window was hidden
+    // must not win over the hook's choice.
+    const NativeHandle first = Control(ControlType::singleLineEdit);
+    const NativeHandle second = Control(ControlType::multiLineEdit);
+    platform::ShowWindow(first, platform::ShowMode::withoutActivating);
+    platform::ShowWindow(second, platform::ShowMode::withoutActivating);
+    platform::SetFocus(first);
+    g_recorder.focusOnActivation = second;
+    platform::ShowWindow(m_window, platform::ShowMode::show);
+    probe::Settle();
+    EXPECT_NE(std::find(g_recorder.events.begin(), g_recorder.events.end(), "activated"),
+        g_recorder.events.end());
+    EXPECT_EQ(platform::GetFocus(), second);
+    EXPECT_EQ(platform::GetWindowFocus(m_window), second);
 }
 
 TEST_F(Contract, DestructionIsAnnouncedOnceAndTakesTheControlsWithIt)

@@ -5,10 +5,10 @@
 #include "platform/controls.h"
 #include "platform/detail/handle_registry.h"
 #include "platform/native_handle.h"
-#include <windows.h>
 
 #include <cstdint>
 #include <string>
+#include <windows.h>
 
 namespace platform::detail {
 
@@ -29,8 +29,8 @@ struct RegisteredWindow : HandleFacts
     bool hasAskedOuter = false;
     // Top-level windows: the dots per inch their controls are laid out for.
     std::uint32_t dpi = 96;
-    // Top-level windows: the control that has the focus while the window is active, or gets it
-    // when the window is activated next.
+    // Top-level windows: the control that has the focus while the window is active, or had it
+    // last while the window was active.
     NativeHandle focus = NativeHandle::none;
 };
 

@@ -50,9 +50,10 @@ bool Contains(HWND window, HWND other)
     return other && (other == window || ::IsChild(window, other));
 }
 
-// The system would give the focus to the window itself on activation; the frame and the
-// backend's memory of the focused control decide instead, so that the focus is back where it
-// was, also after a message box.
+// The frame gives the focus on activation, in the activated hook: back where it was when the
+// window was left, also after a message box. The system's own handling, which would focus the
+// window itself first, is skipped; only a window in which the hook focused nothing takes the
+// focus itself, so that the keyboard still reaches it.
 void OnActivate(HWND hwnd, bool active)
 {
     const NativeHandle handle = HandleOf(hwnd);
@@ -69,16 +70,10 @@ void OnActivate(HWND hwnd, bool active)
     }
     if (Hooks().activated)
         Hooks().activated(handle);
-    entry = EntryOf(handle);
-    if (!entry || ::GetActiveWindow() != hwnd)
+    if (!EntryOf(handle) || ::GetActiveWindow() != hwnd)
         return;
-    const HWND focus = ::GetFocus();
-    if (Contains(hwnd, focus) && focus != hwnd)
-        return;
-    const HWND remembered = HwndOf(entry->focus);
-    ::SetFocus(remembered && ::IsWindowVisible(remembered) && ::IsWindowEnabled(remembered)
-            ? remembered
-            : hwnd);
+    if (!Contains(hwnd, ::GetFocus()))
+        ::SetFocus(hwnd);
 }
 
 // Every control keeps its place and size in logical pixels when the window moves to a screen of
