@@ -295,17 +295,21 @@ TEST_F(Backend, TheOuterSizeIsTheOneAskedForAndMovesAreExact)
     EXPECT_EQ(platform::GetWindowRect(m_window), (platform::Rect { 212, 100, 587, 445 }));
 }
 
-TEST_F(Backend, FocusGivenToAControlOfAHiddenWindowTakesEffectWhenItIsShown)
+TEST_F(Backend, FocusGivenToAControlOfAHiddenWindowIsLeftToTheFrameAndTheWindowTakesItWhenShown)
 {
+    // Which control has the focus when the window is activated is the frame's to say in its
+    // activated hook; with no hook, nothing of the earlier call is remembered, and the window
+    // itself takes the focus so that the keyboard still reaches it.
     const NativeHandle first = Edit(platform::ControlType::singleLineEdit);
     const NativeHandle second = Edit(platform::ControlType::multiLineEdit);
     platform::SetFocus(second);
-    EXPECT_EQ(platform::GetWindowFocus(m_window), second);
+    EXPECT_EQ(platform::GetWindowFocus(m_window), NativeHandle::none);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     Pump();
-    EXPECT_EQ(platform::GetFocus(), second);
+    EXPECT_EQ(platform::GetFocus(), m_window);
     platform::SetFocus(first);
     EXPECT_EQ(platform::GetFocus(), first);
+    EXPECT_EQ(platform::GetWindowFocus(m_window), first);
 }
 
 TEST_F(Backend, ADestroyedWindowIsGoneAtOnceAndTheFrameIsTold)
