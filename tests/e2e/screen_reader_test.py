@@ -61,6 +61,29 @@ def wait_spoken(session, what, matches):
                     f"Orca to speak {what} (spoken: {spoken(session)[-8:]!r})")
 
 
+def send_and_shake_and_hear_both(session):
+    """Sends "hello" from the input box and shakes; Orca speaks the entry with its timestamp,
+    the new title and the shake's note."""
+    sent_from = time.time()
+    session.type_text("hello")
+    session.key("Return")
+    entry = wait_spoken(session, "the new entry", lambda text: SENDER in text and "hello" in text)
+    stamps = timestamps_between(sent_from, time.time())
+    check(any(f"{SENDER}{stamp} hello" in entry for stamp in stamps), f"the entry as spoken: {entry!r}")
+    wait_spoken(session, "the new title", lambda text: SENT_TITLE in text)
+
+    session.click(SHAKE_BUTTON)
+    wait_spoken(session, "the shake's note", lambda text: SHAKE_NOTE in text)
+
+
+def clear_and_hear_the_title(session):
+    """Clicks Clear; Orca speaks the title it gives."""
+    before = len(spoken(session))
+    session.click(CLEAR_BUTTON)
+    wait_for(lambda: any(CLEARED_TITLE in text for text in spoken(session)[before:]),
+             f"Orca to speak the title after Clear (spoken: {spoken(session)[-8:]!r})")
+
+
 class Deletions:
     """The texts the history box reports deleted, from its text-changed:delete events."""
 
@@ -89,23 +112,11 @@ def test_orca_speaks_each_entry_the_shake_and_every_new_title_while_the_focus_st
     a11y.chat_frame(session)
     # The focus is in the input box; Orca has said so.
     wait_spoken(session, "the input box", lambda text: a11y.INPUT_NAME in text)
-    sent_from = time.time()
-    session.type_text("hello")
-    session.key("Return")
-    entry = wait_spoken(session, "the new entry", lambda text: SENDER in text and "hello" in text)
-    stamps = timestamps_between(sent_from, time.time())
-    check(any(f"{SENDER}{stamp} hello" in entry for stamp in stamps), f"the entry as spoken: {entry!r}")
-    wait_spoken(session, "the new title", lambda text: SENT_TITLE in text)
-
-    session.click(SHAKE_BUTTON)
-    wait_spoken(session, "the shake's note", lambda text: SHAKE_NOTE in text)
+    send_and_shake_and_hear_both(session)
 
     deletions = Deletions()
     try:
-        before = len(spoken(session))
-        session.click(CLEAR_BUTTON)
-        wait_for(lambda: any(CLEARED_TITLE in text for text in spoken(session)[before:]),
-                 f"Orca to speak the title after Clear (spoken: {spoken(session)[-8:]!r})")
+        clear_and_hear_the_title(session)
         removed = deletions.wait("the history box's delete event")
     finally:
         deletions.close()
@@ -147,20 +158,8 @@ def test_orca_started_after_the_window_hears_entries_the_shake_titles_and_a_mess
 
     wait_for(frame_on_the_bus, "the program to come onto the accessibility bus")
     session.click(INPUT_BOX)
-    sent_from = time.time()
-    session.type_text("hello")
-    session.key("Return")
-    entry = wait_spoken(session, "the new entry", lambda text: SENDER in text and "hello" in text)
-    stamps = timestamps_between(sent_from, time.time())
-    check(any(f"{SENDER}{stamp} hello" in entry for stamp in stamps), f"the entry as spoken: {entry!r}")
-    wait_spoken(session, "the new title", lambda text: SENT_TITLE in text)
-
-    session.click(SHAKE_BUTTON)
-    wait_spoken(session, "the shake's note", lambda text: SHAKE_NOTE in text)
-    before = len(spoken(session))
-    session.click(CLEAR_BUTTON)
-    wait_for(lambda: any(CLEARED_TITLE in text for text in spoken(session)[before:]),
-             f"Orca to speak the title after Clear (spoken: {spoken(session)[-8:]!r})")
+    send_and_shake_and_hear_both(session)
+    clear_and_hear_the_title(session)
 
     # A message box: the empty send's.
     before = len(spoken(session))

@@ -90,18 +90,23 @@ class CompositorSession(Session):
                             "weston's X11 display")
             self._connect_x(line)
 
-    def start_mutter(self):
-        """mutter on a bus of its own, as dbus-run-session would give it, but one that ends with
-        the session; it starts Xwayland itself, with an authority file in the runtime folder,
-        and tells the child it runs the displays' names."""
-        self.wayland_display = "wayland-hehe-test"
+    def start_session_bus(self, compositor):
+        """A session bus of the compositor's own, ending with the session; the program and the
+        compositor both get its address."""
         bus = harness._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
                              log=subprocess.PIPE, env=self.env())
         self.keep_helper(bus)
         address = bus.stdout.readline().decode().strip()
         if not address:
-            raise HarnessError("the session bus for mutter did not start")
+            raise HarnessError(f"the session bus for {compositor} did not start")
         self.extra_env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def start_mutter(self):
+        """mutter on a bus of its own, as dbus-run-session would give it, but one that ends with
+        the session; it starts Xwayland itself, with an authority file in the runtime folder,
+        and tells the child it runs the displays' names."""
+        self.wayland_display = "wayland-hehe-test"
+        self.start_session_bus("mutter")
         names = os.path.join(self.runtime_dir, "displays")
         self.compositor = self.spawn(
             ["mutter", "--headless", "--wayland", f"--virtual-monitor={SCREEN[0]}x{SCREEN[1]}",
@@ -127,13 +132,7 @@ class CompositorSession(Session):
         installed binary carries a file capability that these containers refuse to run, so a
         copy without it runs instead; kwin tells the child it runs the displays' names."""
         self.wayland_display = "wayland-hehe-test"
-        bus = harness._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
-                             log=subprocess.PIPE, env=self.env())
-        self.keep_helper(bus)
-        address = bus.stdout.readline().decode().strip()
-        if not address:
-            raise HarnessError("the session bus for kwin did not start")
-        self.extra_env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.start_session_bus("kwin")
         kwin = os.path.join(self.runtime_dir, "kwin_wayland")
         shutil.copyfile(shutil.which("kwin_wayland") or "/usr/bin/kwin_wayland", kwin)
         os.chmod(kwin, 0o755)
