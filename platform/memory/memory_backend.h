@@ -10,8 +10,8 @@
 //      frame.
 //  [x] Edit boxes: selection, replacing it without undo, text limit, the multi-line box's wrap
 //      rule (kept as a flag that tests read), appending without reading the text back.
-//  [x] Focus and activation: showing a window activates it, the last focused control of a window
-//      gets the focus back when it is activated.
+//  [x] Focus and activation: showing a window activates it and tells the frame, which gives the
+//      focus; the backend remembers the control a window last had focused.
 //  [x] A queue of injected input and close requests, held while the frame keeps user input
 //      waiting, pre-translated, with a default action per control (characters typed into edit
 //      boxes, clicks on push buttons).

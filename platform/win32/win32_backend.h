@@ -17,9 +17,9 @@
 //      filters; waits that sleep in MsgWaitForMultipleObjectsEx; the quit request kept here,
 //      never as WM_QUIT, so that no modal loop ends on it.
 //  [x] The virtual-key codes as the system gives them; modifiers from the key state.
-//  [x] Focus: the control that had the focus gets it back when its window is activated again,
-//      and focus given to a control of a hidden or inactive window takes effect on activation
-//      (the frame keeps its own memory as well; the two agree).
+//  [x] Focus within the active window; the control a window last had focused. Which control gets
+//      the focus on activation is left to the frame's activated hook (the system's own choice of
+//      the window itself is skipped); only when the hook focused nothing does the window take it.
 //  [x] MessageBoxW with the style flags as they are; the buttons in the system's language;
 //      Ctrl+C copies the box's text (the system's own); the focus returns to the window that was
 //      active before the box.
