@@ -11,10 +11,12 @@
 #   build-windows/  the Windows program (the "windows" preset), cross-built with mingw-w64: its
 #                   in-process tests, the chat window's end-to-end tests and the installer's test,
 #                   all under Wine in a prefix made once for the run.
-# The builds come first, one after the other, since each keeps both processors busy. The tests
-# then run side by side: the Windows tests one at a time (they share one Wine server) beside the
-# Linux tests three at a time (each end-to-end test has a display of its own, and most of their
-# time is spent waiting for the program). To stay well within 20 minutes on two processors the
+# The builds run one after the other, since each keeps both processors busy: the plain build, then
+# the Windows build, whose tests then start at once in the background (one at a time: they share
+# one Wine server; they are the longest part of the run and most of their time is spent waiting
+# for Wine), then the sanitized build beside them. The Linux tests then run three at a time (each
+# end-to-end test has a display of its own, and most of their time is spent waiting for the
+# program). To stay well within 20 minutes on two processors the
 # in-process tests run once, in the sanitized build; HEHE_E2E_TWICE=1 builds everything in build/
 # too and runs every test there as well. Tests labelled known_fault fail through a fault that is
 # known and being mended (none at present); they are left out here and run with
@@ -52,13 +54,6 @@ else
 fi
 echo "test.sh: Debug build took $(elapsed "$started")"
 
-if [[ $sanitized == 1 ]]; then
-    started=$(date +%s)
-    (cd "$root" && cmake --preset sanitize -B "$asan_build")
-    cmake --build "$asan_build" -j2
-    echo "test.sh: sanitized build took $(elapsed "$started")"
-fi
-
 if [[ $windows == 1 ]]; then
     started=$(date +%s)
     (cd "$root" && cmake --preset windows -B "$windows_build")
@@ -80,6 +75,14 @@ if [[ $windows == 1 ]]; then
         exit "$windows_status"
     ) >"$windows_log" 2>&1 &
     windows_pid=$!
+fi
+
+if [[ $sanitized == 1 ]]; then
+    started=$(date +%s)
+    (cd "$root" && cmake --preset sanitize -B "$asan_build")
+    # Niced, so that the Windows tests beside it, which wait on timings, keep their share.
+    nice -n 10 cmake --build "$asan_build" -j2
+    echo "test.sh: sanitized build took $(elapsed "$started")"
 fi
 
 started=$(date +%s)
