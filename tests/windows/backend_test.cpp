@@ -203,12 +203,12 @@ TEST_F(Backend, TheMultiLineBoxShowsEveryLineBreakAsCrLf)
 
 bool Wraps(NativeHandle edit)
 {
-    return (::GetWindowLongW(platform::win32::HwndOf(edit), GWL_STYLE) & ES_AUTOHSCROLL) == 0;
+    return platform::win32::WrapsAtWords(edit);
 }
 
-// The system's box wraps a long unbroken run at a cost that grows with the square of its length:
-// the box stops wrapping while it holds one, keeping everything else about it.
-TEST_F(Backend, ALongUnbrokenRunStopsTheWrappingUntilTheWholeTextIsSetAnew)
+// As on Linux, a long unbroken run makes the box wrap anywhere until its whole text is set anew,
+// keeping everything else about it.
+TEST_F(Backend, ALongUnbrokenRunStopsTheWrappingAtWordsUntilTheWholeTextIsSetAnew)
 {
     const NativeHandle edit = Edit(platform::ControlType::multiLineEdit);
     platform::ShowWindow(m_window, platform::ShowMode::show);
