@@ -418,6 +418,57 @@ TEST_F(Backend, TheMultiLineBoxSelectsCopiesTypesAndUndoesFromTheKeyboard)
     platform::DestroyWindow(edit);
 }
 
+// Appends keep the last line in sight; the wheel and the scroll bar move the lines; a double
+// click selects the word under the pointer.
+TEST_F(Backend, TheMultiLineBoxScrollsByWheelAndScrollBarAndSelectsAWordOnADoubleClick)
+{
+    platform::ControlCreation creation;
+    creation.type = platform::ControlType::multiLineEdit;
+    creation.parent = m_window;
+    creation.rect = { 10, 10, 300, 120 };
+    creation.verticalScrollBar = true;
+    const NativeHandle edit = platform::CreateControl(creation);
+    platform::ShowWindow(edit, platform::ShowMode::withoutActivating);
+    platform::ShowWindow(m_window, platform::ShowMode::show);
+    const HWND hwnd = platform::win32::HwndOf(edit);
+    platform::SetText(edit, "first words\r\n");
+    for (int entry = 0; entry < 40; ++entry) {
+        Append(edit, "entry " + std::to_string(entry) + "\r\n");
+        platform::EditScrollCaret(edit);
+    }
+    Pump();
+    const auto firstVisible = [&] { return ::SendMessageW(hwnd, EM_GETFIRSTVISIBLELINE, 0, 0); };
+    const LRESULT bottom = firstVisible();
+    EXPECT_GT(bottom, 20) << "the end of the text is in sight";
+    SCROLLINFO info {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(hwnd, SB_VERT, &info));
+    EXPECT_EQ(info.nPos, bottom);
+    EXPECT_EQ(info.nMax, ::SendMessageW(hwnd, EM_GETLINECOUNT, 0, 0) - 1);
+
+    UINT linesPerNotch = 3;
+    ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &linesPerNotch, 0);
+    ::SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(firstVisible(), bottom - static_cast<LRESULT>(linesPerNotch));
+    ::SendMessageW(hwnd, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(firstVisible(), 0);
+    ::SendMessageW(hwnd, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(firstVisible(), 1);
+    ::SendMessageW(hwnd, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(firstVisible(), bottom);
+
+    ::SendMessageW(hwnd, WM_VSCROLL, SB_TOP, 0);
+    ::SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(4, 2));
+    ::SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(4, 2));
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 5u) << "the word \"first\"";
+    platform::DestroyWindow(edit);
+}
+
 TEST_F(Backend, WhileAQuitIsRequestedNothingIsHandledAndTheRequestStays)
 {
     const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
