@@ -463,7 +463,8 @@ TEST_F(Backend, TheMultiLineBoxScrollsByWheelAndScrollBarAndSelectsAWordOnADoubl
     ::SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(4, 2));
     DWORD start = 0;
     DWORD end = 0;
-    ::SendMessageW(hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    ::SendMessageW(
+        hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 5u) << "the word \"first\"";
     platform::DestroyWindow(edit);

@@ -3,12 +3,11 @@
 // Accessibility, from this other process as a screen reader asks, and prints one line per child:
 // its role number, a tab, its name, a tab, its value, in UTF-8, with line breaks in the value
 // written as \n. Exits with 1 when the window is not found.
-#include <windows.h>
-#include <oleacc.h>
-
 #include <cstdio>
+#include <oleacc.h>
 #include <string>
 #include <vector>
+#include <windows.h>
 
 namespace {
 

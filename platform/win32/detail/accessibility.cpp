@@ -235,7 +235,10 @@ public:
 private:
     ~NamedAccessible() { m_inner->Release(); }
 
-    static bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+    static bool IsSelf(const VARIANT& child)
+    {
+        return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+    }
 
     LONG m_references = 1;
     IAccessible* m_inner;

@@ -311,7 +311,8 @@ std::size_t HistoryView::Snapped(std::size_t position) const
     if (position > 0 && position < m_text.size()) {
         const wchar_t before = m_text[position - 1];
         const wchar_t after = m_text[position];
-        if ((before == L'\r' && after == L'\n') || (IsHighSurrogate(before) && IsLowSurrogate(after)))
+        if ((before == L'\r' && after == L'\n')
+            || (IsHighSurrogate(before) && IsLowSurrogate(after)))
             --position;
     }
     return position;
@@ -440,7 +441,8 @@ void HistoryView::SetWholeText(std::wstring_view text)
 // Puts `inserted` in place of the text from `from` to `to`, lays out again only the paragraphs
 // the change touches (from the line before the change on), and puts the caret after the
 // insertion.
-void HistoryView::Replace(std::size_t from, std::size_t to, std::wstring_view inserted, ChangeKind kind)
+void HistoryView::Replace(
+    std::size_t from, std::size_t to, std::wstring_view inserted, ChangeKind kind)
 {
     from = Snapped(from);
     to = std::max(from, Snapped(to));
@@ -453,7 +455,8 @@ void HistoryView::Replace(std::size_t from, std::size_t to, std::wstring_view in
     const bool wrappedAtWords = m_wrapsAtWords;
     if (m_wrapsAtWords) {
         std::size_t carried = 0;
-        for (std::size_t index = from; index > 0 && carried < kLongRunCharacters; --index, ++carried) {
+        for (std::size_t index = from; index > 0 && carried < kLongRunCharacters;
+             --index, ++carried) {
             if (IsBreakPoint(static_cast<char16_t>(m_text[index - 1])))
                 break;
         }
@@ -463,8 +466,8 @@ void HistoryView::Replace(std::size_t from, std::size_t to, std::wstring_view in
     const bool wrapChanged = wrappedAtWords != m_wrapsAtWords;
 
     if (kind != ChangeKind::program) {
-        const bool continuesTyping = kind == ChangeKind::typing && m_undo.possible
-            && from == to && m_undo.position + m_undo.inserted == from;
+        const bool continuesTyping = kind == ChangeKind::typing && m_undo.possible && from == to
+            && m_undo.position + m_undo.inserted == from;
         if (continuesTyping) {
             m_undo.inserted += inserted.size();
         } else {
@@ -496,8 +499,8 @@ void HistoryView::Replace(std::size_t from, std::size_t to, std::wstring_view in
     m_text.replace(from, to - from, inserted);
     const std::ptrdiff_t delta
         = static_cast<std::ptrdiff_t>(inserted.size()) - static_cast<std::ptrdiff_t>(to - from);
-    std::vector<Paragraph> region
-        = Split(regionStart, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(regionEnd) + delta));
+    std::vector<Paragraph> region = Split(
+        regionStart, static_cast<std::size_t>(static_cast<std::ptrdiff_t>(regionEnd) + delta));
     for (std::size_t index = 0; index < region.size(); ++index) {
         if (index == 0 && keptLines > 0) {
             region[0].lineStarts = std::move(keptStarts);
@@ -531,8 +534,8 @@ void HistoryView::Replace(std::size_t from, std::size_t to, std::wstring_view in
 void HistoryView::Changed(ChangeKind)
 {
     ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, m_hwnd, OBJID_CLIENT, CHILDID_SELF);
-    ::SendMessageW(::GetParent(m_hwnd), WM_COMMAND,
-        MAKEWPARAM(::GetDlgCtrlID(m_hwnd), EN_CHANGE), reinterpret_cast<LPARAM>(m_hwnd));
+    ::SendMessageW(::GetParent(m_hwnd), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(m_hwnd), EN_CHANGE),
+        reinterpret_cast<LPARAM>(m_hwnd));
 }
 
 // -- lines ------------------------------------------------------------------------------------
@@ -693,7 +696,8 @@ void HistoryView::UpdateCaret()
         ::SetCaretPos(-1000, -1000);
         return;
     }
-    const int x = std::min(m_margin + XOf(m_caret, m_caretAtLineEnd), std::max(0, m_clientWidth - 1));
+    const int x
+        = std::min(m_margin + XOf(m_caret, m_caretAtLineEnd), std::max(0, m_clientWidth - 1));
     ::SetCaretPos(x, static_cast<int>(line - m_topLine) * m_widths.LineHeight());
 }
 
@@ -998,14 +1002,16 @@ void HistoryView::OnContextMenu(POINT screen)
     add(menuUndo, L"\x64a4\x6d88(&U)", m_undo.possible && !readOnly); // 撤消
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     add(menuCut, L"\x526a\x5207(&T)", selected && editable == MF_ENABLED); // 剪切
-    add(menuCopy, L"\x590d\x5236(&C)", selected); // 复制
-    add(menuPaste, L"\x7c98\x8d34(&P)", !readOnly && ::IsClipboardFormatAvailable(CF_UNICODETEXT)); // 粘贴
-    add(menuDelete, L"\x5220\x9664(&D)", selected && !readOnly); // 删除
+    add(menuCopy, L"\x590d\x5236(&C)", selected);                          // 复制
+    add(menuPaste, L"\x7c98\x8d34(&P)",
+        !readOnly && ::IsClipboardFormatAvailable(CF_UNICODETEXT)); // 粘贴
+    add(menuDelete, L"\x5220\x9664(&D)", selected && !readOnly);    // 删除
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    add(menuSelectAll, L"\x5168\x9009(&A)", SelectionEnd() - SelectionStart() < m_text.size()); // 全选
-    const UINT command = static_cast<UINT>(::TrackPopupMenu(menu,
-        TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x, screen.y, 0,
-        m_hwnd, nullptr));
+    add(menuSelectAll, L"\x5168\x9009(&A)",
+        SelectionEnd() - SelectionStart() < m_text.size()); // 全选
+    const UINT command = static_cast<UINT>(
+        ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+            screen.x, screen.y, 0, m_hwnd, nullptr));
     ::DestroyMenu(menu);
     switch (command) {
     case menuUndo:
@@ -1091,14 +1097,16 @@ void HistoryView::Paint()
     PAINTSTRUCT paint;
     const HDC context = ::BeginPaint(m_hwnd, &paint);
     const bool enabled = ::IsWindowEnabled(m_hwnd);
-    const HGDIOBJ oldFont = ::SelectObject(context, m_font ? m_font : ::GetStockObject(SYSTEM_FONT));
+    const HGDIOBJ oldFont
+        = ::SelectObject(context, m_font ? m_font : ::GetStockObject(SYSTEM_FONT));
     // The parent chooses the colours, as for the system's box: read-only and disabled boxes ask
     // as static controls do.
     const UINT question = ReadOnly() || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-    auto background = reinterpret_cast<HBRUSH>(::SendMessageW(
-        ::GetParent(m_hwnd), question, reinterpret_cast<WPARAM>(context), reinterpret_cast<LPARAM>(m_hwnd)));
+    auto background = reinterpret_cast<HBRUSH>(::SendMessageW(::GetParent(m_hwnd), question,
+        reinterpret_cast<WPARAM>(context), reinterpret_cast<LPARAM>(m_hwnd)));
     if (!background)
-        background = ::GetSysColorBrush(question == WM_CTLCOLORSTATIC ? COLOR_BTNFACE : COLOR_WINDOW);
+        background
+            = ::GetSysColorBrush(question == WM_CTLCOLORSTATIC ? COLOR_BTNFACE : COLOR_WINDOW);
     const COLORREF textColour = enabled ? ::GetTextColor(context) : ::GetSysColor(COLOR_GRAYTEXT);
     ::SetBkMode(context, TRANSPARENT);
     const bool showSelection
@@ -1106,7 +1114,8 @@ void HistoryView::Paint()
     const int lineHeight = m_widths.LineHeight();
     const std::size_t lines = LineCount();
     int top = 0;
-    for (std::size_t line = m_topLine; line < lines && top < m_clientHeight; ++line, top += lineHeight) {
+    for (std::size_t line = m_topLine; line < lines && top < m_clientHeight;
+         ++line, top += lineHeight) {
         if (top + lineHeight <= paint.rcPaint.top || top >= paint.rcPaint.bottom)
             continue;
         DrawLine(context, line, top, m_clientWidth, background, textColour, showSelection);
@@ -1233,7 +1242,8 @@ LRESULT HistoryView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         const std::size_t size = m_text.size();
-        const std::size_t to = end < 0 ? size : std::min<std::size_t>(static_cast<std::size_t>(end), size);
+        const std::size_t to
+            = end < 0 ? size : std::min<std::size_t>(static_cast<std::size_t>(end), size);
         Select(std::min<std::size_t>(static_cast<std::size_t>(start), size), to);
         m_goalX = -1;
         return 0;
@@ -1261,7 +1271,8 @@ LRESULT HistoryView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return static_cast<LRESULT>(LineOf(position, false));
     }
     case EM_LINEINDEX: {
-        const std::size_t line = static_cast<int>(wParam) < 0 ? LineOf(m_caret, m_caretAtLineEnd) : wParam;
+        const std::size_t line
+            = static_cast<int>(wParam) < 0 ? LineOf(m_caret, m_caretAtLineEnd) : wParam;
         return line < LineCount() ? static_cast<LRESULT>(LineRange(line).first) : -1;
     }
     case EM_SETLIMITTEXT:
