@@ -1,5 +1,5 @@
 // Inside the Win32 backend only: what screen readers are told about controls whose name is not
-// their text (the two edit boxes), through Microsoft Active Accessibility.
+// their text (the two edit boxes), through the system's accessibility interface (MSAA).
 #pragma once
 
 #include <string>
