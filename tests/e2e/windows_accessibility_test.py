@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # End-to-end tests of what a screen reader finds in the Windows program under Wine, asked from
-# another process through the system's accessibility interface (MSAA) as a screen reader asks (the client is
-# tests/windows/msaa_client.cpp, named by HEHE_MSAA_CLIENT). The Linux build's counterpart, over
+# another process through the system's accessibility interface (MSAA) as a screen reader asks
+# (the client is tests/windows/msaa_client.cpp, named by HEHE_MSAA_CLIENT). The Linux build's counterpart, over
 # AT-SPI, is accessibility_test.py. Each test_<name> is one ctest test.
 
 import os

@@ -1,8 +1,8 @@
 // A screen reader's first look at the chat window, for the end-to-end tests: finds the program's
 // top-level window, asks every child window for its accessible object through the system's
-// accessibility interface (MSAA), from this other process as a screen reader asks, and prints one line per child:
-// its role number, a tab, its name, a tab, its value, in UTF-8, with line breaks in the value
-// written as \n. Exits with 1 when the window is not found.
+// accessibility interface (MSAA), from this other process as a screen reader asks, and prints one
+// line per child: its role number, a tab, its name, a tab, its value, in UTF-8, with line breaks
+// in the value written as \n. Exits with 1 when the window is not found.
 #include <cstdio>
 #include <oleacc.h>
 #include <string>
