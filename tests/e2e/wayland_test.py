@@ -439,6 +439,18 @@ def test_weston_with_xwayland_ignoring_moves_sees_the_contents_shake(session):
         compositor.finish()
 
 
+def wait_for_the_keyboard(a11y, frame):
+    """Waits until the input box has the keyboard focus as the program sees it. A Wayland client
+    learns that it has the keyboard from the compositor once its window is shown and activated,
+    and keys typed before then reach no window: the compositor has none to give them to."""
+
+    def focused():
+        node = a11y.find_node(frame, "text", a11y.INPUT_NAME)
+        return node is not None and node.get_state_set().contains(a11y.Atspi.StateType.FOCUSED)
+
+    wait_for(lambda: a11y.safely(focused), "the input box to have the keyboard focus")
+
+
 @starts_itself
 def test_weston_without_x11_runs_the_program_as_a_wayland_client_whose_contents_shake(session):
     # Read through AT-SPI on a private bus, which works whatever the window system; keys go to
@@ -450,7 +462,7 @@ def test_weston_without_x11_runs_the_program_as_a_wayland_client_whose_contents_
         a11y.start_private_bus(compositor)
         env = {k: v for k, v in {**compositor.env(), **compositor.program_env}.items() if k != "DISPLAY"}
         compositor.program = harness._spawn([compositor.binary], log=compositor._log("program.log"), env=env)
-        a11y.chat_frame(compositor)
+        wait_for_the_keyboard(a11y, a11y.chat_frame(compositor))
         compositor.type_text("hi")
         compositor.key("Return")
         frame = a11y.chat_frame(compositor, SENT_TITLE)
