@@ -127,10 +127,19 @@ class CompositorSession(Session):
         self.authority = found[1] if len(found) > 1 else (glob.glob(os.path.join(self.runtime_dir, ".mutter-Xwaylandauth.*")) or [None])[0]
         self._connect_x(display)
 
-    def start_kwin(self, scale=1):
+    def start_kwin(self, scale=1, on_screen=False):
         """kwin_wayland (virtual output, rootless Xwayland) on a bus of its own, as mutter. The
         installed binary carries a file capability that these containers refuse to run, so a
-        copy without it runs instead; kwin tells the child it runs the displays' names."""
+        copy without it runs instead; kwin tells the child it runs the displays' names.
+
+        With on_screen, kwin's output is a window on a private Xvfb, as weston's is, the whole
+        screen at the scale given: what kwin shows can be read from the Xvfb and keys sent to it
+        reach kwin's clients. The session's display stays the Xvfb's then; the Xwayland's name and
+        authority are in self.xwayland."""
+        if on_screen:
+            Session.start_display(self, window_manager=False)
+            self.outer_display = self.display
+            self._xdotool("mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1))
         self.wayland_display = "wayland-hehe-test"
         self.start_session_bus("kwin")
         kwin = os.path.join(self.runtime_dir, "kwin_wayland")
@@ -142,12 +151,17 @@ class CompositorSession(Session):
             handle.write(f'#!/bin/sh\necho "$DISPLAY $XAUTHORITY" > {names}.part && mv {names}.part {names}\n'
                          "exec setpriv --pdeathsig KILL -- sleep 3600\n")
         os.chmod(child, 0o755)
+        # The output's size is given in the desktop's units, which the scale enlarges.
+        output = [f"--x11-display={self.outer_display}"] if on_screen else ["--virtual"]
         self.compositor = self.spawn(
-            [kwin, "--virtual", "--xwayland", f"--socket={self.wayland_display}", f"--width={SCREEN[0]}",
-             f"--height={SCREEN[1]}", f"--scale={scale}", "--no-lockscreen", "--no-global-shortcuts",
-             "--no-kactivities", child],
+            [kwin, *output, "--xwayland", f"--socket={self.wayland_display}",
+             f"--width={round(SCREEN[0] / scale)}", f"--height={round(SCREEN[1] / scale)}", f"--scale={scale}",
+             "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities", child],
             "kwin.log")
         found = wait_for(lambda: self._displays_file(names, "kwin"), "kwin's X11 display", timeout=60)
+        if on_screen:
+            self.xwayland = (found[0], found[1] if len(found) > 1 else None)
+            return
         self.authority = found[1] if len(found) > 1 else None
         self._connect_x(found[0])
 
@@ -439,6 +453,35 @@ def test_weston_with_xwayland_ignoring_moves_sees_the_contents_shake(session):
         compositor.finish()
 
 
+def send_and_shake_the_contents_by_keyboard(a11y, session):
+    """Sends "hi" from the input box, which has the keyboard, then shakes with the keyboard and
+    checks that the window's contents moved round the square and came back; read through
+    AT-SPI, which works whatever the window system."""
+    session.type_text("hi")
+    session.key("Return")
+    frame = a11y.chat_frame(session, SENT_TITLE)
+
+    history = wait_for(lambda: a11y.safely(lambda: a11y.find_node(frame, "text", a11y.HISTORY_NAME)),
+                       "the history box")
+    Atspi = a11y.Atspi
+
+    def place():
+        extents = Atspi.Component.get_extents(history, Atspi.CoordType.WINDOW)
+        return (extents.x, extents.y)
+
+    home = place()
+    session.key("Tab", "Tab", "Tab", "Tab", "space")  # input -> Send -> Clear -> history -> Shake
+    places = {home}
+    deadline = time.monotonic() + 20
+    while not (text := a11y.safely(lambda: a11y.whole_text(history)) or "").endswith(SHAKE_NOTE):
+        check(time.monotonic() < deadline, f"the shake's note never came: {text!r}")
+        places.add(a11y.safely(place) or home)
+    x, y = home
+    check({(x + 4, y), (x + 4, y + 4), (x, y + 4)} & places,
+          f"the contents moved round the square from {home}: {sorted(places)}")
+    check_equal(place(), home, "the contents' place after the shake")
+
+
 def wait_for_the_keyboard(a11y, frame):
     """Waits until the input box has the keyboard focus as the program sees it. A Wayland client
     learns that it has the keyboard from the compositor once its window is shown and activated,
@@ -463,29 +506,7 @@ def test_weston_without_x11_runs_the_program_as_a_wayland_client_whose_contents_
         env = {k: v for k, v in {**compositor.env(), **compositor.program_env}.items() if k != "DISPLAY"}
         compositor.program = harness._spawn([compositor.binary], log=compositor._log("program.log"), env=env)
         wait_for_the_keyboard(a11y, a11y.chat_frame(compositor))
-        compositor.type_text("hi")
-        compositor.key("Return")
-        frame = a11y.chat_frame(compositor, SENT_TITLE)
-
-        history = wait_for(lambda: a11y.safely(lambda: a11y.find_node(frame, "text", a11y.HISTORY_NAME)),
-                           "the history box")
-        Atspi = a11y.Atspi
-
-        def place():
-            extents = Atspi.Component.get_extents(history, Atspi.CoordType.WINDOW)
-            return (extents.x, extents.y)
-
-        home = place()
-        compositor.key("Tab", "Tab", "Tab", "Tab", "space")  # input -> Send -> Clear -> history -> Shake
-        places = {home}
-        deadline = time.monotonic() + 20
-        while not (text := a11y.safely(lambda: a11y.whole_text(history)) or "").endswith(SHAKE_NOTE):
-            check(time.monotonic() < deadline, f"the shake's note never came: {text!r}")
-            places.add(a11y.safely(place) or home)
-        x, y = home
-        check({(x + 4, y), (x + 4, y + 4), (x, y + 4)} & places,
-              f"the contents moved round the square from {home}: {sorted(places)}")
-        check_equal(place(), home, "the contents' place after the shake")
+        send_and_shake_the_contents_by_keyboard(a11y, compositor)
 
         compositor.key("Return")  # the shake left the focus in the input box, empty: the message box
         a11y.wait_top_level(compositor, "alert", what="the message box")
@@ -495,6 +516,86 @@ def test_weston_without_x11_runs_the_program_as_a_wayland_client_whose_contents_
         # weston 10 has no way for a Wayland client to activate its window, and does not give the
         # chat window the keyboard back itself; the program runs on and ends on SIGTERM.
         check(compositor.running(), "the program runs on after the message box")
+        compositor.finish()
+
+
+def shown_window(session):
+    """The pixels of the screen that are not the black of an empty desktop, as (box, rows): the
+    bounding box (x, y, width, height) and its rows of grey levels; once two looks a moment apart
+    agree. None while the desktop is empty."""
+    previous = None
+
+    def settled():
+        nonlocal previous
+        current = session.x.get_image_rgb(session.x.root, 0, 0, *SCREEN)
+        if current != previous:
+            previous = current
+            time.sleep(0.5)
+            return None
+        return current
+
+    rgb = wait_for(settled, "the screen to hold still")
+    grey = [rgb[i] + rgb[i + 1] + rgb[i + 2] for i in range(0, len(rgb), 3)]
+    shown = [i for i, level in enumerate(grey) if level]
+    if not shown:
+        return None
+    xs = [i % SCREEN[0] for i in shown]
+    ys = [i // SCREEN[0] for i in shown]
+    left, top, right, bottom = min(xs), min(ys), max(xs) + 1, max(ys) + 1
+    rows = [grey[y * SCREEN[0] + left : y * SCREEN[0] + right] for y in range(top, bottom)]
+    return (left, top, right - left, bottom - top), rows
+
+
+def repeated_columns(rows):
+    """The share of the picture's columns that repeat the column to their left exactly: a picture
+    that was enlarged by a whole factor repeats every column that many times, one drawn at the
+    screen's own resolution repeats few beyond its even areas."""
+    width = len(rows[0])
+    repeated = sum(all(row[x] == row[x - 1] for row in rows) for x in range(1, width))
+    return repeated / (width - 1)
+
+
+@starts_itself
+def test_kwin_at_scale_2_runs_the_program_sharp_as_a_wayland_client_whose_contents_shake(session):
+    # KWin scales its output by 2, on screen on an Xvfb. On its Xwayland the program's window
+    # would be enlarged as a picture; as a Wayland client it is drawn at the screen's resolution.
+    # The same window forced onto X11 is the yardstick: its picture repeats every column.
+    import accessibility_test as a11y
+
+    with CompositorSession(session) as compositor:
+        compositor.start_kwin(scale=2, on_screen=True)
+        a11y.start_private_bus(compositor)
+        xwayland, authority = compositor.xwayland
+        env = {**compositor.env(), **compositor.program_env, "DISPLAY": xwayland}
+        if authority:
+            env["XAUTHORITY"] = authority
+
+        compositor.program = harness._spawn([compositor.binary], log=compositor._log("program-on-x11.log"),
+                                            env={**env, "QT_QPA_PLATFORM": "xcb"})
+        a11y.chat_frame(compositor)
+        on_x11 = wait_for(lambda: shown_window(compositor), "the window on X11 to be shown")
+        compositor.finish()
+        wait_for(lambda: shown_window(compositor) is None, "the window on X11 to go")
+
+        compositor.program = harness._spawn([compositor.binary], log=compositor._log("program.log"), env=env)
+        wait_for_the_keyboard(a11y, a11y.chat_frame(compositor))
+        x = x11_client.Connection(xwayland, authority=authority)
+        try:
+            clients = x.get_cardinals(x.root, "_NET_CLIENT_LIST") or []
+            pids = [x.get_cardinals(window, "_NET_WM_PID") for window in clients]
+        finally:
+            x.close()
+        check([compositor.program.pid] not in pids, f"the program has no window on kwin's Xwayland: {pids}")
+        drawn = shown_window(compositor)
+        compositor.screenshot("as-a-wayland-client")
+        enlarged_share, drawn_share = repeated_columns(on_x11[1]), repeated_columns(drawn[1])
+        print(f"on X11: window {on_x11[0]}, repeated columns {enlarged_share:.3f}; "
+              f"as a Wayland client: window {drawn[0]}, repeated columns {drawn_share:.3f}", flush=True)
+        check(drawn_share < 0.8 * enlarged_share,
+              f"the window drawn at the screen's resolution repeats fewer columns than the enlarged "
+              f"one ({drawn_share:.3f} against {enlarged_share:.3f})")
+
+        send_and_shake_the_contents_by_keyboard(a11y, compositor)
         compositor.finish()
 
 
