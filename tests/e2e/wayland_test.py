@@ -153,11 +153,16 @@ class CompositorSession(Session):
         os.chmod(child, 0o755)
         # The output's size is given in the desktop's units, which the scale enlarges.
         output = [f"--x11-display={self.outer_display}"] if on_screen else ["--virtual"]
+        if on_screen:
+            # Drawn without OpenGL, kwin enlarges X11 windows by repeating pixels, the same on
+            # every machine; with it, whichever filter the driver picks.
+            self.extra_env["KWIN_COMPOSE"] = "Q"
         self.compositor = self.spawn(
             [kwin, *output, "--xwayland", f"--socket={self.wayland_display}",
              f"--width={round(SCREEN[0] / scale)}", f"--height={round(SCREEN[1] / scale)}", f"--scale={scale}",
              "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities", child],
             "kwin.log")
+        self.extra_env.pop("KWIN_COMPOSE", None)
         found = wait_for(lambda: self._displays_file(names, "kwin"), "kwin's X11 display", timeout=60)
         if on_screen:
             self.xwayland = (found[0], found[1] if len(found) > 1 else None)
@@ -520,30 +525,35 @@ def test_weston_without_x11_runs_the_program_as_a_wayland_client_whose_contents_
 
 
 def shown_window(session):
-    """The pixels of the screen that are not the black of an empty desktop, as (box, rows): the
-    bounding box (x, y, width, height) and its rows of grey levels; once two looks a moment apart
-    agree. None while the desktop is empty."""
-    previous = None
+    """What the screen shows beside the black of an empty desktop, as (box, rows): the bounding
+    box (x, y, width, height) and its rows of grey levels, once two looks a moment apart find
+    the same box (the caret may blink inside it). None while the desktop is empty."""
+    looks = []
+
+    def look():
+        rgb = session.x.get_image_rgb(session.x.root, 0, 0, *SCREEN)
+        grey = [rgb[i] + rgb[i + 1] + rgb[i + 2] for i in range(0, len(rgb), 3)]
+        shown = [i for i, level in enumerate(grey) if level]
+        if not shown:
+            return None, grey
+        xs = [i % SCREEN[0] for i in shown]
+        ys = [i // SCREEN[0] for i in shown]
+        left, top = min(xs), min(ys)
+        return (left, top, max(xs) + 1 - left, max(ys) + 1 - top), grey
 
     def settled():
-        nonlocal previous
-        current = session.x.get_image_rgb(session.x.root, 0, 0, *SCREEN)
-        if current != previous:
-            previous = current
-            time.sleep(0.5)
-            return None
-        return current
-
-    rgb = wait_for(settled, "the screen to hold still")
-    grey = [rgb[i] + rgb[i + 1] + rgb[i + 2] for i in range(0, len(rgb), 3)]
-    shown = [i for i, level in enumerate(grey) if level]
-    if not shown:
+        looks.append(look())
+        if len(looks) >= 2 and looks[-1][0] == looks[-2][0]:
+            return looks[-1]
+        time.sleep(0.3)
         return None
-    xs = [i % SCREEN[0] for i in shown]
-    ys = [i // SCREEN[0] for i in shown]
-    left, top, right, bottom = min(xs), min(ys), max(xs) + 1, max(ys) + 1
-    rows = [grey[y * SCREEN[0] + left : y * SCREEN[0] + right] for y in range(top, bottom)]
-    return (left, top, right - left, bottom - top), rows
+
+    box, grey = wait_for(settled, "the screen to hold still")
+    if box is None:
+        return None
+    left, top, width, height = box
+    rows = [grey[y * SCREEN[0] + left : y * SCREEN[0] + left + width] for y in range(top, top + height)]
+    return box, rows
 
 
 def repeated_columns(rows):
