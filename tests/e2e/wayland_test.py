@@ -38,6 +38,10 @@ CENTRED = ((SCREEN[0] - WINDOW_OUTER_SIZE[0]) // 2, (SCREEN[1] - WINDOW_OUTER_SI
 # client coordinates: a client area this large holds every control whole.
 CONTROLS_EXTENT = (360, 312)
 SENT_TITLE = "发送成功！"
+# How long a compositor and its Xwayland may take to start: the first connection to weston's X11
+# display starts its Xwayland, and on a machine loaded by other tests and builds each of them has
+# been seen to take far longer than a window takes to show.
+COMPOSITOR_START = 60
 MESSAGE_BOX_TITLE = "信息："
 
 
@@ -81,13 +85,13 @@ class CompositorSession(Session):
             command.append("--xwayland")
         self.compositor = self.spawn(command, "weston.log")
         socket_path = os.path.join(self.runtime_dir, self.wayland_display)
-        wait_for(lambda: os.path.exists(socket_path), "weston's Wayland socket")
+        wait_for(lambda: os.path.exists(socket_path), "weston's Wayland socket", timeout=COMPOSITOR_START)
         # weston's own window on the Xvfb takes the keyboard once the pointer is over it.
         self._xdotool("mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1))
         if xwayland:
             # weston starts Xwayland when the first X11 client connects, on the display it names.
             line = wait_for(lambda: self._log_line("weston.log", r"xserver listening on display (:\d+)"),
-                            "weston's X11 display")
+                            "weston's X11 display", timeout=COMPOSITOR_START)
             self._connect_x(line)
 
     def start_session_bus(self, compositor):
@@ -122,7 +126,7 @@ class CompositorSession(Session):
             with open(names, encoding="utf-8") as handle:
                 return handle.read().split()
 
-        found = wait_for(displays, "mutter's X11 display", timeout=60)
+        found = wait_for(displays, "mutter's X11 display", timeout=COMPOSITOR_START)
         display = found[0]
         self.authority = found[1] if len(found) > 1 else (glob.glob(os.path.join(self.runtime_dir, ".mutter-Xwaylandauth.*")) or [None])[0]
         self._connect_x(display)
@@ -163,7 +167,7 @@ class CompositorSession(Session):
              "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities", child],
             "kwin.log")
         self.extra_env.pop("KWIN_COMPOSE", None)
-        found = wait_for(lambda: self._displays_file(names, "kwin"), "kwin's X11 display", timeout=60)
+        found = wait_for(lambda: self._displays_file(names, "kwin"), "kwin's X11 display", timeout=COMPOSITOR_START)
         if on_screen:
             self.xwayland = (found[0], found[1] if len(found) > 1 else None)
             return
@@ -188,7 +192,7 @@ class CompositorSession(Session):
             if connection is not None:
                 connection.close()
         self.display = display
-        self.x = wait_for(lambda: self._try_connect(), f"the X11 display {display}")
+        self.x = wait_for(lambda: self._try_connect(), f"the X11 display {display}", timeout=COMPOSITOR_START)
         self.moves = x11_client.MoveRecorder(display, authority=self.authority)
 
     def _try_connect(self):
