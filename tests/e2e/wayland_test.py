@@ -39,8 +39,8 @@ CENTRED = ((SCREEN[0] - WINDOW_OUTER_SIZE[0]) // 2, (SCREEN[1] - WINDOW_OUTER_SI
 CONTROLS_EXTENT = (360, 312)
 SENT_TITLE = "发送成功！"
 # How long a compositor and its Xwayland may take to start: the first connection to weston's X11
-# display starts its Xwayland, and on a machine loaded by other tests and builds each of them has
-# been seen to take far longer than a window takes to show.
+# display starts its Xwayland, and on a machine loaded by other tests and builds each of them
+# can take far longer than a window takes to show.
 COMPOSITOR_START = 60
 MESSAGE_BOX_TITLE = "信息："
 
