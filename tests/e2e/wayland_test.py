@@ -518,7 +518,13 @@ def test_weston_without_x11_runs_the_program_as_a_wayland_client_whose_contents_
         send_and_shake_the_contents_by_keyboard(a11y, compositor)
 
         compositor.key("Return")  # the shake left the focus in the input box, empty: the message box
-        a11y.wait_top_level(compositor, "alert", what="the message box")
+        box = a11y.wait_top_level(compositor, "alert", what="the message box")
+        # The toolkit draws the box's title bar: the title centred, cut off where it comes within
+        # 77 pixels of either end (the buttons and their margins). Its three characters at the
+        # bar's 14 pixels need a box at least this wide.
+        width = a11y.Atspi.Component.get_extents(box, a11y.Atspi.CoordType.WINDOW).width
+        compositor.screenshot("message-box")
+        check(width >= 3 * 14 + 2 * 77, f"the message box is wide enough for its whole title: {width}")
         compositor.key("Return")
         wait_for(lambda: a11y.safely(lambda: not any(n.get_role_name() == "alert" for n in a11y.top_levels(compositor))),
                  "the message box to close")
