@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 
 #include "platform/detail/native_text.h"
+#include "platform/qt/detail/fixed_size_maximize.h"
 #include "platform/qt/detail/qt_text.h"
 #include "platform/qt/detail/registry.h"
 
@@ -38,6 +39,8 @@ protected:
         // The box fixes its size whenever it lays itself out.
         if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
             WidenForTitle();
+        if (event->type() == QEvent::Show)
+            detail::KeepFromBeingMaximized(this);
         return handled;
     }
 

@@ -534,6 +534,46 @@ def test_weston_without_x11_runs_the_program_as_a_wayland_client_whose_contents_
         compositor.finish()
 
 
+def title_bar(session):
+    """(left, top, right) of the first title bar on the screen below weston's panel: the first
+    row with a run of 300 or more pixels of one colour (the bar's flat background; weston's
+    desktop is patterned). None when there is none."""
+    rgb = session.x.get_image_rgb(session.x.root, 0, 0, *SCREEN)
+    stride = SCREEN[0] * 3
+    for y in range(40, SCREEN[1]):
+        row = rgb[y * stride : (y + 1) * stride]
+        start = 0
+        for x in range(1, SCREEN[0] + 1):
+            if x == SCREEN[0] or row[x * 3 : x * 3 + 3] != row[start * 3 : start * 3 + 3]:
+                if x - start >= 300:
+                    return (start, y, x)
+                start = x
+    return None
+
+
+def point_at(session, point):
+    """Moves weston's pointer to a screen point of a light, even area and waits until weston draws
+    it there, the arrow's dark left edge 3 pixels below the point. weston's X11 window moves its
+    pointer by the differences between the Xvfb's pointer places, from wherever the pointer came
+    in; two moves to opposite corners of the screen push it to the first corner and then the
+    second, where both pointers agree."""
+    x, y = point
+
+    def drawn():
+        for step in ((SCREEN[0] - 1, SCREEN[1] - 1), (0, 0), (x, y)):
+            session._xdotool("mousemove", str(step[0]), str(step[1]))
+            time.sleep(0.2)
+        # weston draws the pointer at its next repaint, which a loaded machine delays.
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline:
+            if sum(session.x.get_image_rgb(session.x.root, x, y + 3, 1, 1)) < 150:
+                return True
+            time.sleep(0.1)
+        return False
+
+    wait_for(drawn, f"weston's pointer at {point}", timeout=60)
+
+
 def shown_window(session):
     """What the screen shows beside the black of an empty desktop, as (box, rows): the bounding
     box (x, y, width, height) and its rows of grey levels, once two looks a moment apart find
@@ -616,6 +656,49 @@ def test_kwin_at_scale_2_runs_the_program_sharp_as_a_wayland_client_whose_conten
               f"one ({drawn_share:.3f} against {enlarged_share:.3f})")
 
         send_and_shake_the_contents_by_keyboard(a11y, compositor)
+        compositor.finish()
+
+
+@starts_itself
+def test_the_wayland_clients_maximise_button_leaves_the_fixed_size_window_as_it_was(session):
+    # Under weston, which leaves the title bar to the program, the toolkit draws one with a
+    # maximise button it offers whatever the window's size limits. weston answers its request
+    # with the whole screen, and a window that kept its fixed size then would break the protocol
+    # and be ended with the program; the window instead comes back to its size and place.
+    import accessibility_test as a11y
+
+    with CompositorSession(session) as compositor:
+        compositor.start_weston(xwayland=False)
+        a11y.start_private_bus(compositor)
+        env = {k: v for k, v in {**compositor.env(), **compositor.program_env}.items() if k != "DISPLAY"}
+        compositor.program = harness._spawn([compositor.binary], log=compositor._log("program.log"), env=env)
+        frame = a11y.chat_frame(compositor)
+        wait_for_the_keyboard(a11y, frame)
+        compositor.type_text("hi")
+        compositor.key("Return")
+        frame = a11y.chat_frame(compositor, SENT_TITLE)
+
+        def size():
+            extents = a11y.Atspi.Component.get_extents(frame, a11y.Atspi.CoordType.WINDOW)
+            return (extents.width, extents.height)
+
+        before = wait_for(lambda: title_bar(compositor), "the window's title bar")
+        size_before = size()
+        left, top, right = before
+        # The toolkit's title bar puts the maximise button's middle 40 pixels inside the window's
+        # right edge, halfway down its 30 pixels.
+        point_at(compositor, (right - 40, top + 14))
+        compositor.screenshot("before-maximise")
+        compositor._xdotool("click", "1")
+        wait_for(lambda: not compositor.running() or title_bar(compositor) == before,
+                 f"the window back at {before} (now {title_bar(compositor)})")
+        time.sleep(1)
+        compositor.screenshot("after-maximise")
+        check(compositor.running(), f"the program runs on after the maximise button: {compositor.program_log()[-300:]!r}")
+        check_equal(title_bar(compositor), before, "the title bar's place a moment later")
+        check_equal(size(), size_before, "the window's size")
+        check_equal(a11y.whole_text(a11y.find_node(frame, "text", a11y.HISTORY_NAME)).count("hi"), 1,
+                    "the history, kept")
         compositor.finish()
 
 
