@@ -449,7 +449,11 @@ def test_weston_with_xwayland_ignoring_moves_sees_the_contents_shake(session):
         compositor.type_text("hi")
         compositor.key("Return")
         frame = a11y.chat_frame(compositor, SENT_TITLE)
-        before = compositor.frame_rect()
+        # The window takes its final size once the program knows weston's frame, which on a
+        # loaded machine can come after the first entry: the place is taken once it holds still.
+        rects = []
+        before = wait_for(lambda: rects.append(compositor.frame_rect()) or (rects[-4:] == [rects[-1]] * 4 and rects[-1]),
+                          "the window's place and size to hold still", interval=0.3)
         home, places, after = watch_contents_during_a_shake(compositor, frame)
         x, y = home
         check({(x + 4, y), (x + 4, y + 4), (x, y + 4)} <= places,
