@@ -74,8 +74,9 @@ private:
         constexpr int kTitlePixelSize = 14;
         QFont drawn = QGuiApplication::font();
         drawn.setPixelSize(kTitlePixelSize);
-        const int title = std::max(QFontMetrics(QGuiApplication::font()).horizontalAdvance(windowTitle()),
-            QFontMetrics(drawn).horizontalAdvance(windowTitle()));
+        const int title
+            = std::max(QFontMetrics(QGuiApplication::font()).horizontalAdvance(windowTitle()),
+                QFontMetrics(drawn).horizontalAdvance(windowTitle()));
         const int needed = title + 2 * kButtonsWidth;
         if (width() < needed)
             setFixedWidth(needed);

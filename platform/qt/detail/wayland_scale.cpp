@@ -156,8 +156,8 @@ private:
     bool Wait(short events)
     {
         while (true) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                m_deadline - Clock::now());
+            const auto left
+                = std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now());
             if (left.count() <= 0)
                 return false;
             pollfd watched { m_socket, events, 0 };
@@ -200,7 +200,7 @@ std::optional<Output> OutputOf(const Message& global)
 
 // Waits for the done event of the callback `callback`, handing every other event to `handle`;
 // false when the compositor reports an error or the events stop coming first.
-template<typename Handler>
+template <typename Handler>
 bool RoundTrip(Connection& connection, std::uint32_t callback, Handler handle)
 {
     if (!connection.Send(std::move(Request(kDisplayObject, kDisplaySync).Word(callback))))
@@ -220,7 +220,8 @@ bool RoundTrip(Connection& connection, std::uint32_t callback, Handler handle)
 std::optional<int> AskLargestOutputScale(int socket, std::chrono::milliseconds timeout)
 {
     Connection connection(socket, Clock::now() + timeout);
-    if (!connection.Send(std::move(Request(kDisplayObject, kDisplayGetRegistry).Word(kRegistryObject))))
+    if (!connection.Send(
+            std::move(Request(kDisplayObject, kDisplayGetRegistry).Word(kRegistryObject))))
         return std::nullopt;
     std::vector<Output> outputs;
     std::uint32_t nextObject = kFirstFreeObject;

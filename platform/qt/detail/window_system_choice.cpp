@@ -169,7 +169,10 @@ ScopedWindowSystemStart::ScopedWindowSystemStart()
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         const bool reachable = (runtime && *runtime) || (wayland && *wayland == '/');
-        setenv(kPlatformVariable, !reachable ? kX11Only : WaylandFirst() ? kWaylandFirst : kX11First, 1);
+        const char* order = kX11Only;
+        if (reachable)
+            order = WaylandFirst() ? kWaylandFirst : kX11First;
+        setenv(kPlatformVariable, order, 1);
     }
     g_held.clear();
     m_previousHandler = qInstallMessageHandler(&HoldMessage);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <string>
@@ -12,8 +13,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -28,13 +27,14 @@ struct Global
 
 enum class Behaviour {
     answers,
-    silent,       // reads every request and answers none
-    error,        // answers the registry request with a protocol error
-    garbage,      // answers with a header whose size is smaller than a header
-    hangs_up,     // closes the connection after the registry's globals
+    silent,   // reads every request and answers none
+    error,    // answers the registry request with a protocol error
+    garbage,  // answers with a header whose size is smaller than a header
+    hangs_up, // closes the connection after the registry's globals
 };
 
-std::vector<std::uint32_t> Event(std::uint32_t object, std::uint16_t opcode, std::vector<std::uint32_t> arguments)
+std::vector<std::uint32_t> Event(
+    std::uint32_t object, std::uint16_t opcode, std::vector<std::uint32_t> arguments)
 {
     std::vector<std::uint32_t> words { object, opcode };
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -54,7 +54,8 @@ std::vector<std::uint32_t> StringWords(const std::string& text)
 // Errors are left for the client to notice: it may have hung up already.
 void SendWords(int socket, const std::vector<std::uint32_t>& words)
 {
-    [[maybe_unused]] const ssize_t sent = send(socket, words.data(), words.size() * 4, MSG_NOSIGNAL);
+    [[maybe_unused]] const ssize_t sent
+        = send(socket, words.data(), words.size() * 4, MSG_NOSIGNAL);
 }
 
 // Plays a compositor until the client closes its end.
@@ -94,7 +95,8 @@ void FakeCompositor(int socket, std::vector<Global> globals, Behaviour behaviour
             } else if (object == 1 && opcode == 0) { // sync
                 if (!listed) {
                     for (std::size_t index = 0; index < globals.size(); ++index) {
-                        std::vector<std::uint32_t> arguments { static_cast<std::uint32_t>(100 + index) };
+                        std::vector<std::uint32_t> arguments { static_cast<std::uint32_t>(
+                            100 + index) };
                         for (std::uint32_t word : StringWords(globals[index].interface))
                             arguments.push_back(word);
                         arguments.push_back(globals[index].version);
@@ -107,9 +109,12 @@ void FakeCompositor(int socket, std::vector<Global> globals, Behaviour behaviour
                     }
                 } else {
                     for (const auto& [id, index] : bound) {
-                        SendWords(socket, Event(id, 0, { 0, 0, 300, 200, 0 })); // geometry, strings left out
+                        SendWords(socket,
+                            Event(id, 0, { 0, 0, 300, 200, 0 })); // geometry, strings left out
                         if (globals[index].scale)
-                            SendWords(socket, Event(id, 3, { static_cast<std::uint32_t>(*globals[index].scale) }));
+                            SendWords(socket,
+                                Event(
+                                    id, 3, { static_cast<std::uint32_t>(*globals[index].scale) }));
                         SendWords(socket, Event(id, 2, {}));
                     }
                 }
@@ -148,10 +153,12 @@ TEST(WaylandScale, TheLargestScaleOfTheOutputsTheCompositorLists)
     const Case cases[] = {
         { "one output at 2", { seat, { "wl_output", 4, 2 } }, 2 },
         { "one output at 1", { { "wl_output", 3, 1 } }, 1 },
-        { "the largest of several", { { "wl_output", 3, 1 }, seat, { "wl_output", 3, 3 }, { "wl_output", 2, 2 } }, 3 },
+        { "the largest of several",
+            { { "wl_output", 3, 1 }, seat, { "wl_output", 3, 3 }, { "wl_output", 2, 2 } }, 3 },
         { "an output too old to tell", { { "wl_output", 1, std::nullopt } }, 1 },
         { "an output that tells no scale", { { "wl_output", 3, std::nullopt } }, 1 },
-        { "a name that only begins like an output's", { { "wl_output_manager", 3, 4 }, { "wl_output", 3, 1 } }, 1 },
+        { "a name that only begins like an output's",
+            { { "wl_output_manager", 3, 4 }, { "wl_output", 3, 1 } }, 1 },
         { "no output at all", { seat, { "wl_compositor", 5, std::nullopt } }, std::nullopt },
     };
     for (const Case& row : cases) {
