@@ -3,6 +3,7 @@
 
 #include "platform/detail/frame_hooks.h"
 #include "platform/qt/detail/dialog_font.h"
+#include "platform/qt/detail/fixed_size_maximize.h"
 #include "platform/qt/detail/registry.h"
 #include "platform/temporary_change.h"
 
@@ -50,6 +51,7 @@ TopLevelWindow::TopLevelWindow(const QString& title, const Rect& outer, const Wi
     setWindowTitle(title);
     create();
     ApplyGeometry();
+    KeepFromBeingMaximized(this);
 }
 
 Qt::WindowFlags TopLevelWindow::FlagsFor(const WindowStyle& style)
