@@ -176,6 +176,9 @@ void TopLevelWindow::GrowToHoldControls(const QMargins& margins)
                 && HandleOf(widget) != NativeHandle::none)
                 controls |= widget->geometry();
         }
+        // While the contents show a shake they stand off their place by the shake's offset,
+        // which is no reason to grow.
+        controls.translate(-m_contentsOffset);
         const QSize client(m_outerSize.width() - margins.left() - margins.right(),
             m_outerSize.height() - margins.top() - margins.bottom());
         if (!controls.isEmpty())
