@@ -3,6 +3,7 @@
 #include "platform/win32/detail/history_view.h"
 
 #include "platform/detail/wrap_rule.h"
+#include "platform/win32/detail/clipboard.h"
 #include "platform/win32/detail/wide_text.h"
 
 #include <algorithm>
@@ -733,38 +734,19 @@ void HistoryView::ReplaceSelection(std::wstring_view text, ChangeKind kind)
 
 void HistoryView::Copy()
 {
-    if (m_anchor == m_caret || !::OpenClipboard(m_hwnd))
+    if (m_anchor == m_caret)
         return;
-    ::EmptyClipboard();
-    const std::size_t count = SelectionEnd() - SelectionStart();
-    if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (count + 1) * sizeof(wchar_t))) {
-        if (auto* units = static_cast<wchar_t*>(::GlobalLock(memory))) {
-            std::memcpy(units, m_text.data() + SelectionStart(), count * sizeof(wchar_t));
-            units[count] = L'\0';
-            ::GlobalUnlock(memory);
-            if (!::SetClipboardData(CF_UNICODETEXT, memory))
-                ::GlobalFree(memory);
-        } else {
-            ::GlobalFree(memory);
-        }
-    }
-    ::CloseClipboard();
+    PutTextOnClipboard(m_hwnd,
+        std::wstring_view(m_text).substr(SelectionStart(), SelectionEnd() - SelectionStart()));
 }
 
 // The clipboard's text up to its first NUL, as the system's box pastes it.
 void HistoryView::Paste()
 {
-    if (ReadOnly() || !::OpenClipboard(m_hwnd))
+    if (ReadOnly())
         return;
-    std::wstring text;
-    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* units = static_cast<const wchar_t*>(::GlobalLock(data))) {
-            const std::size_t capacity = ::GlobalSize(data) / sizeof(wchar_t);
-            text.assign(units, std::find(units, units + capacity, L'\0'));
-            ::GlobalUnlock(data);
-        }
-    }
-    ::CloseClipboard();
+    std::wstring text = ClipboardText(m_hwnd);
+    text.erase(std::find(text.begin(), text.end(), L'\0'), text.end());
     if (!text.empty())
         ReplaceSelection(text, ChangeKind::other);
 }

@@ -2,9 +2,9 @@
 #include "platform/win32/detail/message_box_copy.h"
 
 #include "platform/detail/native_text.h"
+#include "platform/win32/detail/clipboard.h"
 #include "platform/win32/detail/wide_text.h"
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,25 +44,6 @@ BOOL CALLBACK CollectText(HWND child, LPARAM texts)
     return TRUE;
 }
 
-void PutOnClipboard(HWND owner, const std::wstring& text)
-{
-    if (!::OpenClipboard(owner))
-        return;
-    ::EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        if (void* target = ::GlobalLock(memory)) {
-            std::memcpy(target, text.c_str(), bytes);
-            ::GlobalUnlock(memory);
-            if (!::SetClipboardData(CF_UNICODETEXT, memory))
-                ::GlobalFree(memory);
-        } else {
-            ::GlobalFree(memory);
-        }
-    }
-    ::CloseClipboard();
-}
-
 } // namespace
 
 ScopedMessageBox::ScopedMessageBox()
@@ -89,7 +70,7 @@ bool CopyMessageBoxOnCtrlC(const MSG& message)
     ::EnumChildWindows(box, &CollectText, reinterpret_cast<LPARAM>(&texts));
     const std::u16string copied = MessageBoxCopyText(Utf16Of(TextOf(box)), Utf16Of(texts.message),
         texts.buttons.data(), texts.buttons.size(), u"\r\n");
-    PutOnClipboard(box, std::wstring(copied.begin(), copied.end()));
+    PutTextOnClipboard(box, std::wstring(copied.begin(), copied.end()));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/detail/frame_hooks.h"
 #include "platform/win32/detail/accessibility.h"
 #include "platform/win32/detail/centred_line.h"
+#include "platform/win32/detail/clipboard.h"
 #include "platform/win32/detail/dialog_font.h"
 #include "platform/win32/detail/dpi.h"
 #include "platform/win32/detail/history_view.h"
@@ -142,17 +143,7 @@ void PasteWhole(HWND edit)
 {
     if (::GetWindowLongW(edit, GWL_STYLE) & ES_READONLY)
         return;
-    if (!::OpenClipboard(edit))
-        return;
-    std::wstring text;
-    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* units = static_cast<const wchar_t*>(::GlobalLock(data))) {
-            const std::size_t count = ::GlobalSize(data) / sizeof(wchar_t);
-            text.assign(units, count);
-            ::GlobalUnlock(data);
-        }
-    }
-    ::CloseClipboard();
+    std::wstring text = ClipboardText(edit);
     while (!text.empty() && text.back() == L'\0')
         text.pop_back();
     std::erase(text, L'\0');
