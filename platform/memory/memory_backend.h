@@ -12,7 +12,7 @@
 //      rule (kept as a flag that tests read), appending without reading the text back.
 //  [x] Focus and activation: showing a window activates it and tells the frame, which gives the
 //      focus; the backend remembers the control a window last had focused.
-//  [x] A queue of injected input and close requests, held while the frame keeps user input
+//  [x] A queue of injected input, close requests and actions due at a time of the clock, held while the frame keeps user input
 //      waiting, pre-translated, with a default action per control (characters typed into edit
 //      boxes, clicks on push buttons).
 //  [x] Message boxes answered from a script, each request kept for the test to read.
@@ -28,6 +28,7 @@
 #include "platform/native_handle.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,13 @@ void FailNextCreations(int count, int succeeding = 0);
 
 // Puts input at the end of the queue, for the next pump. The target must be a window or control.
 void Inject(const Message& message);
+// Handles input now, as if it had just been taken from the queue: pre-translated, then the
+// control's default action. Runs handlers.
+void Send(const Message& message);
+// Runs `action` once the clock has moved `milliseconds` on, from the first pump or wait that sees
+// it due (never while a quit request is pending). A wait with nothing else to do moves the clock
+// to the next such action.
+void RunAfter(std::uint32_t milliseconds, std::function<void()> action);
 // Queues a close request for the window, as its close box would.
 void InjectCloseRequest(NativeHandle window);
 // Messages waiting in the queue.
@@ -57,6 +65,8 @@ struct ShownMessageBox
     bool hasTitle = false;
     std::uint32_t style = 0;
 };
+// Calls `watcher` with each message box as it is shown, before it is answered (none: stop).
+void WatchMessageBoxes(std::function<void(const ShownMessageBox&)> watcher);
 // Every message box shown so far, oldest first. ExitProcess writes their texts to stderr, one
 // "message box: <text>" line each, for tests that watch the process end.
 const std::vector<ShownMessageBox>& ShownMessageBoxes();

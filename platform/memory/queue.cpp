@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -32,9 +33,20 @@ struct Queued
     bool closeRequest = false;
 };
 
+struct Timer
+{
+    std::uint32_t due = 0; // in ticks of the clock, before any shift a test asked for
+    std::uint64_t serial = 0;
+    std::function<void()> action;
+};
+
 struct QueueState
 {
     std::deque<Queued> queue;
+    // Ordered by due time, then by the order they were asked for.
+    std::vector<Timer> timers;
+    std::uint64_t timerSerial = 0;
+    std::function<void(const memory::ShownMessageBox&)> messageBoxWatcher;
     std::deque<MessageBoxAnswer> answers;
     std::vector<memory::ShownMessageBox> shownBoxes;
     std::uint32_t ticks = 0;
@@ -107,9 +119,41 @@ bool TakeNext(UserInput input, Queued& taken)
     return false;
 }
 
+// Takes the first action that is due now out of the list and runs it; false when none is due.
+bool RunDueTimer()
+{
+    auto& timers = TheQueue().timers;
+    if (timers.empty() || timers.front().due > TheQueue().ticks)
+        return false;
+    const std::function<void()> action = std::move(timers.front().action);
+    timers.erase(timers.begin());
+    action();
+    return true;
+}
+
 } // namespace
 
 namespace memory {
+
+void Send(const Message& message)
+{
+    Deliver({ message, false });
+}
+
+void RunAfter(std::uint32_t milliseconds, std::function<void()> action)
+{
+    QueueState& state = TheQueue();
+    Timer timer { state.ticks + milliseconds, ++state.timerSerial, std::move(action) };
+    auto place = state.timers.begin();
+    while (place != state.timers.end() && place->due <= timer.due)
+        ++place;
+    state.timers.insert(place, std::move(timer));
+}
+
+void WatchMessageBoxes(std::function<void(const ShownMessageBox&)> watcher)
+{
+    TheQueue().messageBoxWatcher = std::move(watcher);
+}
 
 void Inject(const Message& message)
 {
@@ -160,8 +204,12 @@ void Reset()
 void ProcessPendingMessages(UserInput input)
 {
     Queued next;
-    while (!IsQuitRequested() && TakeNext(input, next))
-        Deliver(next);
+    while (!IsQuitRequested()) {
+        if (TakeNext(input, next))
+            Deliver(next);
+        else if (!RunDueTimer())
+            break;
+    }
 }
 
 void WakeUpQueue() { }
@@ -171,12 +219,21 @@ void WaitForMessages(std::uint32_t timeoutMilliseconds, UserInput input)
     if (IsQuitRequested())
         return;
     Queued next;
-    if (!TakeNext(input, next)) {
-        // Nothing will arrive: the wait lasts its whole timeout.
-        memory::AdvanceClock(timeoutMilliseconds);
-        return;
+    if (TakeNext(input, next)) {
+        Deliver(next);
+    } else {
+        // Nothing is waiting: the clock moves on to the next action due within the timeout, or
+        // by the whole timeout when none is.
+        QueueState& state = TheQueue();
+        const std::uint32_t deadline = state.ticks + timeoutMilliseconds;
+        if (state.timers.empty() || state.timers.front().due > deadline) {
+            state.ticks = deadline;
+            return;
+        }
+        if (state.timers.front().due > state.ticks)
+            state.ticks = state.timers.front().due;
+        RunDueTimer();
     }
-    Deliver(next);
     ProcessPendingMessages(input);
 }
 
@@ -215,6 +272,8 @@ MessageBoxAnswer ShowMessageBox(const MessageBoxRequest& request)
     shown.title = request.title ? std::string(*request.title) : std::string();
     shown.style = request.style;
     state.shownBoxes.push_back(std::move(shown));
+    if (state.messageBoxWatcher)
+        state.messageBoxWatcher(state.shownBoxes.back());
     if (state.answers.empty())
         return MessageBoxAnswer::failed;
     const MessageBoxAnswer answer = state.answers.front();

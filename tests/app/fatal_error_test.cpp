@@ -4,7 +4,7 @@
 #include "app/fatal_error.h"
 #include "app/frame.h"
 #include "tests/support/gbk_literal.h"
-#include "tests/support/qt_input.h"
+#include "tests/support/input.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,0 +1,24 @@
+# The in-process tests of the frame, the services and the chat window that run on the in-memory
+# backend, in the Linux build and in the Windows build alike: written once against the platform
+# interface (tests/support/input.h), paths relative to tests/.
+set(hehe_memory_test_support
+    support/input_memory.cpp
+    support/memory_test_main.cpp
+    support/test_definitions.cpp)
+
+set(hehe_app_memory_tests
+    app/fatal_error_test.cpp
+    app/fatal_report_text_test.cpp
+    app/frame_test.cpp
+    app/key_codes_test.cpp
+    app/tab_order_test.cpp
+    app/text_test.cpp)
+
+set(hehe_services_memory_tests
+    services/date_time_test.cpp
+    services/to_text_test.cpp)
+
+set(hehe_chat_memory_tests
+    chat/text_helpers_test.cpp
+    chat/texts_test.cpp
+    chat/window_definition_test.cpp)
