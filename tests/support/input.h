@@ -51,8 +51,8 @@ void PostKey(platform::NativeHandle target, std::int32_t virtualKey, std::uint32
 
 // Runs `action` once, `milliseconds` from now, from whatever pump or wait runs then.
 void RunAfter(int milliseconds, std::function<void()> action);
-// Clicks the control `milliseconds` from now; nothing happens when it is gone by then.
-void ClickAfter(int milliseconds, app::ControlRef control);
+// Clicks `target` `milliseconds` from now; nothing happens when it is gone by then.
+void ClickAfter(int milliseconds, platform::NativeHandle target);
 
 // What a message box showed, the texts as readable UTF-8.
 struct ShownBox

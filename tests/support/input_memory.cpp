@@ -175,10 +175,9 @@ void RunAfter(int milliseconds, std::function<void()> action)
     platform::memory::RunAfter(static_cast<std::uint32_t>(milliseconds), std::move(action));
 }
 
-void ClickAfter(int milliseconds, app::ControlRef control)
+void ClickAfter(int milliseconds, platform::NativeHandle target)
 {
-    RunAfter(milliseconds, [control] {
-        const platform::NativeHandle target = NativeOf(control);
+    RunAfter(milliseconds, [target] {
         if (platform::IsWindow(target))
             Click(target);
     });
