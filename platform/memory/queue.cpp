@@ -203,8 +203,12 @@ void Reset()
 
 void ProcessPendingMessages(UserInput input)
 {
+    // Time passes here only when a handler sleeps or waits; a timer that such a handler makes due
+    // again after every pass must not keep the pass running.
+    const std::uint32_t start = TheQueue().ticks;
     Queued next;
-    while (!IsQuitRequested()) {
+    while (!IsQuitRequested()
+        && TheQueue().ticks - start < static_cast<std::uint32_t>(kPendingBudgetMilliseconds)) {
         if (TakeNext(input, next))
             Deliver(next);
         else if (!RunDueTimer())
