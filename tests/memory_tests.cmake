@@ -24,3 +24,7 @@ set(hehe_chat_memory_tests
     chat/text_helpers_test.cpp
     chat/texts_test.cpp
     chat/window_definition_test.cpp)
+
+# What happens when the window system fails: the Linux build runs these beside the contract suite
+# (contract_memory_tests).
+set(hehe_memory_failure_tests contract/memory_failures_test.cpp)

@@ -67,6 +67,14 @@ void AnswerNextMessageBoxes(std::vector<platform::MessageBoxAnswer> answers);
 // Every message box shown since the test started, oldest first.
 std::vector<ShownBox> ShownMessageBoxes();
 
+// The exit status of a process the fatal report ended, as the system reports it: the report ends
+// with -1, which POSIX systems report as 255.
+#ifdef _WIN32
+inline constexpr int kFatalReportExitCode = -1;
+#else
+inline constexpr int kFatalReportExitCode = 255;
+#endif
+
 // For death tests, inside the statement that is expected to end the process: when the fatal
 // report's box is shown, writes one line to stderr, "fatal report [<title>] <icon> <modality>
 // hold=<count> text=<text>", CR LF in the text written as "~", and accepts the box.
