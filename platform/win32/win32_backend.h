@@ -38,6 +38,9 @@
 //  [x] The single-line box's one line in its vertical middle, the space above and below it in
 //      the box's background and part of its border (a click there leaves the caret), on any
 //      font and screen (detail/centred_line.h).
+//  [x] Memory that cannot be had while a message is handled (in a window or hook procedure, the
+//      pre-translation or the pump) reaches the frame's out-of-memory report instead of unwinding
+//      through the system (detail/out_of_memory.h).
 //
 // Leaves out:
 //  [ ] The control skin: SetSkin answers as the interface says, and the controls keep the

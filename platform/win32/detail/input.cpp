@@ -6,6 +6,7 @@
 #include "platform/detail/frame_hooks.h"
 #include "platform/win32/detail/dpi.h"
 #include "platform/win32/detail/message_box_copy.h"
+#include "platform/win32/detail/out_of_memory.h"
 #include "platform/win32/detail/registry.h"
 
 #include <windowsx.h>
@@ -213,7 +214,7 @@ void PreTranslateInModalLoops()
 {
     if (!g_messageFilter)
         g_messageFilter
-            = ::SetWindowsHookExW(WH_MSGFILTER, &MessageFilter, nullptr, ::GetCurrentThreadId());
+            = ::SetWindowsHookExW(WH_MSGFILTER, &GuardedHook<MessageFilter>, nullptr, ::GetCurrentThreadId());
 }
 
 } // namespace platform::detail

@@ -6,6 +6,7 @@
 #include "platform/win32/detail/centred_line.h"
 #include "platform/win32/detail/dialog_font.h"
 #include "platform/win32/detail/dpi.h"
+#include "platform/win32/detail/out_of_memory.h"
 #include "platform/win32/detail/registry.h"
 #include "platform/win32/detail/wrap_policy.h"
 #include "platform/win32/win32_backend.h"
@@ -238,7 +239,7 @@ const wchar_t* TopLevelClassName()
         WNDCLASSEXW windowClass {};
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = &TopLevelProcedure;
+        windowClass.lpfnWndProc = &GuardedProcedure<TopLevelProcedure>;
         windowClass.hInstance = ::GetModuleHandleW(nullptr);
         windowClass.hIcon = static_cast<HICON>(::LoadImageW(windowClass.hInstance,
             MAKEINTRESOURCEW(win32::kProgramIconResource), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
@@ -269,7 +270,7 @@ void WatchControl(HWND control)
     // message would then ask for the property, which under Wine is a request to its server.
     // The slot is read without one, and stays with the window until it is gone.
     ::SetWindowLongPtrW(control, GWLP_USERDATA,
-        ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProcedure)));
+        ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&GuardedProcedure<ControlProcedure>)));
     // The box was made, and given its font, with the system's frame; from now on it has its own.
     const RegisteredWindow* entry = EntryOf(HandleOf(control));
     if (entry && entry->type == ControlType::singleLineEdit)
