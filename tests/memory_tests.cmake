@@ -7,6 +7,7 @@ set(hehe_memory_test_support
     support/test_definitions.cpp)
 
 set(hehe_app_memory_tests
+    app/event_dispatch_test.cpp
     app/event_loop_test.cpp
     app/fatal_error_test.cpp
     app/fatal_report_text_test.cpp

@@ -67,7 +67,7 @@ bool IsUserInput(const Queued& queued)
 }
 
 // What the control does with input nobody consumed: edit boxes take characters, push buttons
-// report a click when the left button comes up over them.
+// report a click when the left button or Space comes up over them.
 void DefaultAction(const Message& message)
 {
     Record* record = RecordOf(message.target);
@@ -81,8 +81,10 @@ void DefaultAction(const Message& message)
         EditReplaceSelection(message.target, Utf16ToGbk(unit));
         return;
     }
-    if (message.kind == MessageKind::leftButtonUp && record->type == ControlType::pushButton
-        && Hooks().notify)
+    constexpr std::int32_t kSpaceKey = 0x20;
+    const bool click = message.kind == MessageKind::leftButtonUp
+        || (message.kind == MessageKind::keyUp && message.virtualKey == kSpaceKey);
+    if (click && record->type == ControlType::pushButton && Hooks().notify)
         Hooks().notify(
             record->parent, record->commandNumber, Notification::clicked, message.target);
 }
