@@ -23,6 +23,7 @@ set(hehe_services_memory_tests
     services/to_text_test.cpp)
 
 set(hehe_chat_memory_tests
+    chat/handlers_test.cpp
     chat/text_helpers_test.cpp
     chat/texts_test.cpp
     chat/window_definition_test.cpp)

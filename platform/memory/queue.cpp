@@ -13,6 +13,7 @@
 #include "platform/testing.h"
 #include "platform/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -66,8 +67,34 @@ bool IsUserInput(const Queued& queued)
     return !queued.closeRequest;
 }
 
-// What the control does with input nobody consumed: edit boxes take characters, push buttons
-// report a click when the left button or Space comes up over them.
+constexpr std::int32_t kBackspaceKey = 0x08;
+constexpr std::int32_t kSpaceKey = 0x20;
+constexpr std::int32_t kDeleteKey = 0x2E;
+
+// The editing keys an edit box handles itself: Ctrl+A selects everything, Backspace and Delete
+// take the selection or the character before or after the caret.
+void EditKey(NativeHandle edit, Record& record, const Message& message)
+{
+    const std::size_t start = std::min(record.selectionStart, record.selectionEnd);
+    const std::size_t end = std::max(record.selectionStart, record.selectionEnd);
+    if (message.virtualKey == 'A' && message.modifiers == kModifierCtrl) {
+        EditSetSelection(edit, 0, record.text.size());
+        return;
+    }
+    if (message.modifiers != 0 || record.readOnly)
+        return;
+    if (message.virtualKey == kBackspaceKey && (start < end || start > 0)) {
+        EditSetSelection(edit, start < end ? start : start - 1, end);
+        EditReplaceSelection(edit, {});
+    } else if (message.virtualKey == kDeleteKey && (start < end || end < record.text.size())) {
+        EditSetSelection(edit, start, start < end ? end : end + 1);
+        EditReplaceSelection(edit, {});
+    }
+}
+
+// What the control does with input nobody consumed: edit boxes take characters (a multi-line
+// one takes CR as a line break) and their editing keys, push buttons report a click when the left
+// button or Space comes up over them.
 void DefaultAction(const Message& message)
 {
     Record* record = RecordOf(message.target);
@@ -75,13 +102,25 @@ void DefaultAction(const Message& message)
         return;
     const bool edit
         = record->type == ControlType::singleLineEdit || record->type == ControlType::multiLineEdit;
-    if (message.kind == MessageKind::character && edit && !record->readOnly
-        && message.character >= 0x20 && message.character <= 0xFFFF) {
-        const char16_t unit[] = { static_cast<char16_t>(message.character), 0 };
-        EditReplaceSelection(message.target, Utf16ToGbk(unit));
+    if (edit && message.kind == MessageKind::keyDown) {
+        EditKey(message.target, *record, message);
         return;
     }
-    constexpr std::int32_t kSpaceKey = 0x20;
+    if (edit && message.kind == MessageKind::character && !record->readOnly) {
+        std::u16string typed;
+        if (message.character == '\r' && record->type == ControlType::multiLineEdit) {
+            typed = u"\r\n";
+        } else if (message.character >= 0x20 && message.character <= 0xFFFF) {
+            typed = static_cast<char16_t>(message.character);
+        } else if (message.character > 0xFFFF && message.character <= 0x10FFFF) {
+            const std::uint32_t offset = message.character - 0x10000;
+            typed = { static_cast<char16_t>(0xD800 + (offset >> 10)),
+                static_cast<char16_t>(0xDC00 + (offset & 0x3FF)) };
+        }
+        if (!typed.empty())
+            EditReplaceSelection(message.target, Utf16ToGbk(typed));
+        return;
+    }
     const bool click = message.kind == MessageKind::leftButtonUp
         || (message.kind == MessageKind::keyUp && message.virtualKey == kSpaceKey);
     if (click && record->type == ControlType::pushButton && Hooks().notify)

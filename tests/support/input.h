@@ -54,6 +54,10 @@ void RunAfter(int milliseconds, std::function<void()> action);
 // Clicks `target` `milliseconds` from now; nothing happens when it is gone by then.
 void ClickAfter(int milliseconds, platform::NativeHandle target);
 
+// Readable UTF-8 of UTF-16 text, and of the program's GBK bytes, for expectations and messages.
+std::string Utf8(std::u16string_view text);
+std::string Readable(std::string_view gbk);
+
 // What a message box showed, the texts as readable UTF-8.
 struct ShownBox
 {

@@ -19,9 +19,10 @@ namespace {
 using platform::Message;
 using platform::MessageKind;
 
-std::string Readable(std::string_view gbk)
+} // namespace
+
+std::string Utf8(std::u16string_view text)
 {
-    const std::u16string text = platform::GbkToUtf16(gbk);
     std::string utf8;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
@@ -48,6 +49,13 @@ std::string Readable(std::string_view gbk)
     }
     return utf8;
 }
+
+std::string Readable(std::string_view gbk)
+{
+    return Utf8(platform::GbkToUtf16(gbk));
+}
+
+namespace {
 
 std::u32string FromUtf8(std::string_view utf8)
 {
