@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::memory {
@@ -54,6 +55,12 @@ std::size_t PendingCount();
 
 // Whether the multi-line box wraps at word boundaries (false: anywhere).
 bool WrapsAtWords(NativeHandle edit);
+// Whether the edit box was made with a vertical scroll bar.
+bool HasVerticalScrollBar(NativeHandle edit);
+// The edit box's selection as the caret's start and end, in UTF-16 units.
+std::pair<std::size_t, std::size_t> Selection(NativeHandle edit);
+// The controls inside a window or group box in stacking order, the topmost first.
+std::vector<NativeHandle> Children(NativeHandle container);
 
 // Answers for the next message boxes, in order; a box with no answer left gets `failed`.
 void AnswerNextMessageBoxes(std::vector<MessageBoxAnswer> answers);

@@ -177,6 +177,24 @@ bool WrapsAtWords(NativeHandle edit)
     return record && record->wrapsAtWords;
 }
 
+bool HasVerticalScrollBar(NativeHandle edit)
+{
+    const Record* record = RecordOf(edit);
+    return record && record->verticalScrollBar;
+}
+
+std::pair<std::size_t, std::size_t> Selection(NativeHandle edit)
+{
+    const Record* record = RecordOf(edit);
+    return record ? std::pair { record->selectionStart, record->selectionEnd } : std::pair<std::size_t, std::size_t> {};
+}
+
+std::vector<NativeHandle> Children(NativeHandle container)
+{
+    const Record* record = RecordOf(container);
+    return record ? record->children : std::vector<NativeHandle> {};
+}
+
 NativeHandle ActiveWindow()
 {
     return detail::TheState().active;
@@ -209,6 +227,7 @@ NativeHandle CreateControl(const ControlCreation& creation)
     record.rect = creation.rect;
     record.enabled = !creation.disabled;
     record.readOnly = creation.readOnly;
+    record.verticalScrollBar = creation.verticalScrollBar;
     record.wrapsLongLines
         = creation.type == ControlType::multiLineEdit && !creation.horizontalScrollBar;
     const NativeHandle handle = memory::detail::Add(std::move(record));

@@ -26,6 +26,7 @@ struct Record : platform::detail::HandleFacts
     bool enabled = true;
     // Edit boxes.
     bool readOnly = false;
+    bool verticalScrollBar = false;
     std::size_t selectionStart = 0;
     std::size_t selectionEnd = 0;
     std::size_t limit = 0;
