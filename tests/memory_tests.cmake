@@ -21,6 +21,7 @@ set(hehe_services_memory_tests
     services/date_time_test.cpp
     services/delay_test.cpp
     services/edit_and_focus_test.cpp
+    services/message_box_test.cpp
     services/properties_test.cpp
     services/to_text_test.cpp)
 
