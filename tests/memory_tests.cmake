@@ -14,6 +14,7 @@ set(hehe_app_memory_tests
     app/frame_test.cpp
     app/key_codes_test.cpp
     app/load_window_test.cpp
+    app/pretranslate_test.cpp
     app/tab_order_test.cpp
     app/text_test.cpp)
 

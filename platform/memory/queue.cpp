@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -48,6 +49,7 @@ struct QueueState
     std::vector<Timer> timers;
     std::uint64_t timerSerial = 0;
     std::function<void(const memory::ShownMessageBox&)> messageBoxWatcher;
+    NativeHandle swallowCharacterOf = NativeHandle::none;
     std::deque<MessageBoxAnswer> answers;
     std::vector<memory::ShownMessageBox> shownBoxes;
     std::uint32_t ticks = 0;
@@ -94,7 +96,7 @@ void EditKey(NativeHandle edit, Record& record, const Message& message)
 
 // What the control does with input nobody consumed: edit boxes take characters (a multi-line
 // one takes CR as a line break) and their editing keys, push buttons report a click when the left
-// button or Space comes up over them.
+// button or Space comes up over them after going down there, and Alt+F4 closes the window.
 void DefaultAction(const Message& message)
 {
     Record* record = RecordOf(message.target);
@@ -102,6 +104,16 @@ void DefaultAction(const Message& message)
         return;
     const bool edit
         = record->type == ControlType::singleLineEdit || record->type == ControlType::multiLineEdit;
+    // Alt+F4 asks the window to close, as the system's window menu does.
+    constexpr std::int32_t kF4Key = 0x73;
+    if (message.kind == MessageKind::keyDown && message.virtualKey == kF4Key
+        && (message.modifiers & kModifierAlt) && !(message.modifiers & kModifierCtrl)) {
+        NativeHandle window = message.target;
+        while (GetParent(window) != NativeHandle::none)
+            window = GetParent(window);
+        RequestClose(window);
+        return;
+    }
     if (edit && message.kind == MessageKind::keyDown) {
         EditKey(message.target, *record, message);
         return;
@@ -121,9 +133,17 @@ void DefaultAction(const Message& message)
             EditReplaceSelection(message.target, Utf16ToGbk(typed));
         return;
     }
-    const bool click = message.kind == MessageKind::leftButtonUp
-        || (message.kind == MessageKind::keyUp && message.virtualKey == kSpaceKey);
-    if (click && record->type == ControlType::pushButton && Hooks().notify)
+    if (record->type != ControlType::pushButton)
+        return;
+    // A button clicks when it is let go after it was pressed.
+    const bool space = message.virtualKey == kSpaceKey;
+    if (message.kind == MessageKind::leftButtonDown || (message.kind == MessageKind::keyDown && space)) {
+        record->pressed = true;
+        return;
+    }
+    const bool release = message.kind == MessageKind::leftButtonUp
+        || (message.kind == MessageKind::keyUp && space);
+    if (release && std::exchange(record->pressed, false) && Hooks().notify)
         Hooks().notify(
             record->parent, record->commandNumber, Notification::clicked, message.target);
 }
@@ -137,10 +157,18 @@ void Deliver(const Queued& queued)
     if (!RecordOf(queued.message.target))
         return;
     Message message = queued.message;
+    // The character a key types comes from its key-down: a key-down nobody passed on types
+    // nothing.
+    const NativeHandle swallowed = std::exchange(TheQueue().swallowCharacterOf, NativeHandle::none);
+    if (message.kind == MessageKind::character && message.target == swallowed)
+        return;
     const PreTranslationResult result
         = Hooks().preTranslate ? Hooks().preTranslate(message) : PreTranslationResult {};
-    if (result.action == PreTranslation::consume)
+    if (result.action == PreTranslation::consume) {
+        if (message.kind == MessageKind::keyDown)
+            TheQueue().swallowCharacterOf = message.target;
         return;
+    }
     if (result.action == PreTranslation::replaceCharacter)
         message.character = result.replacement;
     DefaultAction(message);

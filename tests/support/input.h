@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/definition.h"
+#include "platform/frame_hooks.h"
 #include "platform/message_box.h"
 #include "platform/native_handle.h"
 #include "tests/support/test_definitions.h"
@@ -39,6 +40,8 @@ void PressKey(platform::NativeHandle target, std::int32_t virtualKey, std::uint3
 // delivers it; letters and digits of ASCII come with their key, others with key code 0.
 void Type(platform::NativeHandle target, std::u32string_view text);
 void Type(platform::NativeHandle target, std::string_view utf8);
+// Any input message, handled now as the window system would hand it on.
+void SendInput(const platform::Message& message);
 // A left-button click in the middle of `target`, handled now.
 void Click(platform::NativeHandle target);
 

@@ -159,6 +159,11 @@ void Type(platform::NativeHandle target, std::string_view utf8)
     Type(target, FromUtf8(utf8));
 }
 
+void SendInput(const platform::Message& message)
+{
+    platform::memory::Send(message);
+}
+
 void Click(platform::NativeHandle target)
 {
     for (const Message& message : ClickMessages(target))

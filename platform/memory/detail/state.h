@@ -24,6 +24,7 @@ struct Record : platform::detail::HandleFacts
     bool shown = false;
     bool minimized = false;
     bool enabled = true;
+    bool pressed = false; // push buttons: pressed and not yet let go
     // Edit boxes.
     bool readOnly = false;
     bool verticalScrollBar = false;
