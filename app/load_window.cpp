@@ -141,7 +141,7 @@ void StackControls(LoadedWindow& window)
 {
     for (std::size_t index = 1; index < window.controls.size(); ++index) {
         ControlEntry& entry = window.controls[index];
-        platform::PlaceAfter(entry.native, ControlAbove(window, entry));
+        platform::PlaceBelow(entry.native, ControlAbove(window, entry));
     }
 }
 
@@ -274,7 +274,7 @@ void ReplaceNativeControl(LoadedWindow& window, ControlEntry& entry)
     FinishEditBox(entry, replacement);
 
     entry.native = replacement;
-    platform::PlaceAfter(replacement, ControlAbove(window, entry));
+    platform::PlaceBelow(replacement, ControlAbove(window, entry));
     if (platform::HasVisibleStyle(old))
         platform::ShowWindow(replacement, platform::ShowMode::withoutActivating);
     platform::DestroyWindow(old);

@@ -72,8 +72,8 @@ Point ScreenToClient(NativeHandle handle, Point screenPoint);
 // `rect` is in the parent's client coordinates for a control, in screen coordinates of the outer
 // frame for a top-level window. In effect when the call returns.
 void MoveWindow(NativeHandle handle, const Rect& rect);
-// Puts `handle` directly below `insertAfter` among its siblings, or on top when that is none.
-void PlaceAfter(NativeHandle handle, NativeHandle insertAfter);
+// Puts `handle` directly below `sibling` among its siblings, or on top when that is none.
+void PlaceBelow(NativeHandle handle, NativeHandle sibling);
 
 std::string GetText(NativeHandle handle); // GBK; line breaks as CR LF
 void SetText(NativeHandle handle, std::string_view gbk);

@@ -373,7 +373,7 @@ void MoveWindow(NativeHandle handle, const Rect& rect)
         record->rect = rect;
 }
 
-void PlaceAfter(NativeHandle handle, NativeHandle insertAfter)
+void PlaceBelow(NativeHandle handle, NativeHandle sibling)
 {
     Record* record = RecordOf(handle);
     Record* parent = record ? RecordOf(record->parent) : nullptr;
@@ -381,7 +381,7 @@ void PlaceAfter(NativeHandle handle, NativeHandle insertAfter)
         return;
     std::vector<NativeHandle>& siblings = parent->children;
     std::erase(siblings, handle);
-    const auto after = std::find(siblings.begin(), siblings.end(), insertAfter);
+    const auto after = std::find(siblings.begin(), siblings.end(), sibling);
     siblings.insert(after == siblings.end() ? siblings.begin() : after + 1, handle);
 }
 

@@ -228,12 +228,12 @@ void MoveWindow(NativeHandle handle, const Rect& rect)
         widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
-void PlaceAfter(NativeHandle handle, NativeHandle insertAfter)
+void PlaceBelow(NativeHandle handle, NativeHandle sibling)
 {
     QWidget* widget = detail::WidgetOf(handle);
     if (!widget)
         return;
-    QWidget* above = detail::WidgetOf(insertAfter);
+    QWidget* above = detail::WidgetOf(sibling);
     if (above && above->parentWidget() == widget->parentWidget())
         widget->stackUnder(above);
     else

@@ -255,12 +255,12 @@ void MoveWindow(NativeHandle handle, const Rect& rect)
     }
 }
 
-void PlaceAfter(NativeHandle handle, NativeHandle insertAfter)
+void PlaceBelow(NativeHandle handle, NativeHandle sibling)
 {
     const HWND hwnd = detail::HwndOf(handle);
     if (!hwnd)
         return;
-    const HWND above = detail::HwndOf(insertAfter);
+    const HWND above = detail::HwndOf(sibling);
     const bool siblings = above && ::GetParent(above) == ::GetParent(hwnd);
     ::SetWindowPos(
         hwnd, siblings ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
