@@ -172,6 +172,86 @@ platform::WindowStyle TitleBarStyle(const ControlEntry& self)
     return style;
 }
 
+namespace {
+
+// Makes the native window and its controls, numbered, placed in their containers, stacked and
+// shown inside the window, which itself stays hidden. Events are held meanwhile.
+void BuildWindow(std::uint32_t windowNumber)
+{
+    ProcessPendingEvents();
+    ScopedEventHold hold;
+    LoadedWindow* window = FindLoadedWindow(windowNumber);
+    window->controlsAtCreation = window->controls;
+
+    ControlEntry& self = window->Self();
+    self.native = CreateTopLevel(self);
+    if (self.native == platform::NativeHandle::none)
+        FailToBuild(*window);
+
+    // Controls are created in reverse definition order, numbered in creation order.
+    std::int32_t commandNumber = kFirstCommandNumber;
+    for (std::size_t index = window->controls.size() - 1; index >= 1; --index) {
+        ControlEntry& entry = window->controls[index];
+        entry.native = CreateNativeControl(entry, self.native, commandNumber);
+        if (entry.native == platform::NativeHandle::none)
+            FailToBuild(*window);
+        commandNumber += kCommandNumberStep;
+    }
+    for (ControlEntry& entry : window->controls) {
+        if (&entry == &self || entry.container == 0)
+            continue;
+        if (const ControlEntry* container = FindControl(*window, entry.container))
+            platform::SetParent(entry.native, container->native);
+    }
+    StackControls(*window);
+    for (std::size_t index = 1; index < window->controls.size(); ++index) {
+        const ControlEntry& entry = window->controls[index];
+        platform::ShowWindow(entry.native,
+            entry.visible ? platform::ShowMode::withoutActivating : platform::ShowMode::hide);
+    }
+    ProcessPendingEvents();
+}
+
+// The creation events, each only while the window still exists. Runs handlers.
+void RaiseCreationEvents(std::uint32_t windowNumber)
+{
+    RaiseWindowEvent(windowNumber, EventNumber::created);
+    if (WindowStillExists(windowNumber))
+        RaiseWindowEvent(windowNumber, EventNumber::afterCreated);
+    if (WindowStillExists(windowNumber))
+        RaiseWindowEvent(windowNumber, EventNumber::afterCreatedLate);
+}
+
+// Shows the window as its placement asks, when it still exists and is meant to be visible.
+void ShowBuiltWindow(std::uint32_t windowNumber)
+{
+    LoadedWindow* window = FindLoadedWindow(windowNumber);
+    if (!Exists(window->Self()) || !window->Self().visible)
+        return;
+    // The control that the created handler gave the focus keeps it through the show: the window
+    // remembers it and gives it the focus when it is activated, and a focus that moved elsewhere
+    // in the window meanwhile goes back to it.
+    const platform::NativeHandle chosen = window->rememberedFocus;
+    const auto placement = window->Self().SettingAs<Placement>(WindowProperty::placement);
+    const platform::ShowMode mode = placement == Placement::minimized
+        ? platform::ShowMode::minimized
+        : placement == Placement::maximized ? platform::ShowMode::maximized
+                                            : platform::ShowMode::show;
+    platform::ShowWindow(window->Self().native, mode);
+    if (const ControlEntry* focused = FindEntryOfNative(*window, platform::GetFocus())) {
+        EventRecord record = MakeEventRecord(windowNumber,
+            focused == &window->Self() ? 0 : focused->controlNumber, EventNumber::gotFocus);
+        RaiseEvent(record);
+    }
+    window = FindLoadedWindow(windowNumber);
+    const platform::NativeHandle focus = platform::GetFocus();
+    if (chosen != platform::NativeHandle::none && platform::IsWindow(chosen) && focus != chosen
+        && FindEntryOfNative(*window, focus))
+        platform::SetFocus(chosen);
+}
+
+} // namespace
+
 void LoadWindow(std::uint32_t windowNumber)
 {
     LoadedWindow* window = FindLoadedWindow(windowNumber);
@@ -181,71 +261,9 @@ void LoadWindow(std::uint32_t windowNumber)
         platform::RestoreOrActivate(window->Self().native);
         return;
     }
-
-    ProcessPendingEvents();
-    {
-        ScopedEventHold hold;
-        window = FindLoadedWindow(windowNumber);
-        window->controlsAtCreation = window->controls;
-
-        ControlEntry& self = window->Self();
-        self.native = CreateTopLevel(self);
-        if (self.native == platform::NativeHandle::none)
-            FailToBuild(*window);
-
-        // Controls are created in reverse definition order, numbered in creation order.
-        std::int32_t commandNumber = kFirstCommandNumber;
-        for (std::size_t index = window->controls.size() - 1; index >= 1; --index) {
-            ControlEntry& entry = window->controls[index];
-            entry.native = CreateNativeControl(entry, self.native, commandNumber);
-            if (entry.native == platform::NativeHandle::none)
-                FailToBuild(*window);
-            commandNumber += kCommandNumberStep;
-        }
-        for (ControlEntry& entry : window->controls) {
-            if (&entry == &self || entry.container == 0)
-                continue;
-            if (const ControlEntry* container = FindControl(*window, entry.container))
-                platform::SetParent(entry.native, container->native);
-        }
-        StackControls(*window);
-        for (std::size_t index = 1; index < window->controls.size(); ++index) {
-            const ControlEntry& entry = window->controls[index];
-            platform::ShowWindow(entry.native,
-                entry.visible ? platform::ShowMode::withoutActivating : platform::ShowMode::hide);
-        }
-        ProcessPendingEvents();
-    }
-
-    RaiseWindowEvent(windowNumber, EventNumber::created);
-    if (WindowStillExists(windowNumber))
-        RaiseWindowEvent(windowNumber, EventNumber::afterCreated);
-    if (WindowStillExists(windowNumber))
-        RaiseWindowEvent(windowNumber, EventNumber::afterCreatedLate);
-
-    window = FindLoadedWindow(windowNumber);
-    if (Exists(window->Self()) && window->Self().visible) {
-        // The control that the created handler gave the focus keeps it through the show: the
-        // window remembers it and gives it the focus when it is activated, and a focus that moved
-        // elsewhere in the window meanwhile goes back to it.
-        const platform::NativeHandle chosen = window->rememberedFocus;
-        const auto placement = window->Self().SettingAs<Placement>(WindowProperty::placement);
-        const platform::ShowMode mode = placement == Placement::minimized
-            ? platform::ShowMode::minimized
-            : placement == Placement::maximized ? platform::ShowMode::maximized
-                                                : platform::ShowMode::show;
-        platform::ShowWindow(window->Self().native, mode);
-        if (const ControlEntry* focused = FindEntryOfNative(*window, platform::GetFocus())) {
-            EventRecord record = MakeEventRecord(windowNumber,
-                focused == &window->Self() ? 0 : focused->controlNumber, EventNumber::gotFocus);
-            RaiseEvent(record);
-        }
-        window = FindLoadedWindow(windowNumber);
-        const platform::NativeHandle focus = platform::GetFocus();
-        if (chosen != platform::NativeHandle::none && platform::IsWindow(chosen) && focus != chosen
-            && FindEntryOfNative(*window, focus))
-            platform::SetFocus(chosen);
-    }
+    BuildWindow(windowNumber);
+    RaiseCreationEvents(windowNumber);
+    ShowBuiltWindow(windowNumber);
 }
 
 namespace {
