@@ -2,6 +2,7 @@
 // in every backend. Whoever is told may ask for the destruction again; it happens once.
 #pragma once
 
+#include "platform/detail/handle_registry.h"
 #include "platform/native_handle.h"
 
 namespace platform::detail {
@@ -13,5 +14,22 @@ namespace platform::detail {
 bool AnnounceDestruction(NativeHandle window);
 // Tells the frame that the top-level window has been destroyed.
 void ReportDestroyed(NativeHandle window);
+
+// Destroys a window or control once, as every backend does: nothing when `exists(handle)` says the
+// native window is gone; for a top-level window the destruction is announced first (nothing more
+// happens when it is already being destroyed, or when the announcement's handlers destroyed it)
+// and reported once `destroy(handle)` has destroyed the native window. May run handlers.
+template <typename Exists, typename Destroy>
+void DestroyOnce(NativeHandle handle, Exists exists, Destroy destroy)
+{
+    if (!exists(handle))
+        return;
+    const bool topLevel = IsTopLevel(handle);
+    if (topLevel && (!AnnounceDestruction(handle) || !exists(handle)))
+        return;
+    destroy(handle);
+    if (topLevel)
+        ReportDestroyed(handle);
+}
 
 } // namespace platform::detail

@@ -325,14 +325,9 @@ void RequestClose(NativeHandle window)
 
 void DestroyWindow(NativeHandle handle)
 {
-    if (!RecordOf(handle))
-        return;
-    const bool topLevel = platform::detail::IsTopLevel(handle);
-    if (topLevel && (!platform::detail::AnnounceDestruction(handle) || !RecordOf(handle)))
-        return;
-    memory::detail::Forget(handle);
-    if (topLevel)
-        platform::detail::ReportDestroyed(handle);
+    platform::detail::DestroyOnce(
+        handle, [](NativeHandle h) { return RecordOf(h) != nullptr; },
+        [](NativeHandle h) { memory::detail::Forget(h); });
 }
 
 bool IsWindow(NativeHandle handle)

@@ -169,22 +169,14 @@ void RequestClose(NativeHandle window)
 
 void DestroyWindow(NativeHandle handle)
 {
-    QWidget* widget = detail::WidgetOf(handle);
-    if (!widget)
-        return;
-    const bool topLevel = detail::IsTopLevel(handle);
-    if (topLevel) {
-        if (!detail::AnnounceDestruction(handle))
-            return;
-        widget = detail::WidgetOf(handle);
-        if (!widget)
-            return;
-    }
-    detail::UnregisterTree(widget);
-    widget->hide();
-    detail::Bury(widget);
-    if (topLevel)
-        detail::ReportDestroyed(handle);
+    detail::DestroyOnce(
+        handle, [](NativeHandle h) { return detail::WidgetOf(h) != nullptr; },
+        [](NativeHandle h) {
+            QWidget* widget = detail::WidgetOf(h);
+            detail::UnregisterTree(widget);
+            widget->hide();
+            detail::Bury(widget);
+        });
 }
 
 bool IsWindow(NativeHandle handle)

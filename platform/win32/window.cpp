@@ -187,22 +187,11 @@ void RequestClose(NativeHandle window)
 
 void DestroyWindow(NativeHandle handle)
 {
-    HWND hwnd = detail::HwndOf(handle);
-    if (!hwnd)
-        return;
-    const bool topLevel = detail::IsTopLevel(handle);
-    if (topLevel) {
-        if (!detail::AnnounceDestruction(handle))
-            return;
-        hwnd = detail::HwndOf(handle);
-        if (!hwnd)
-            return;
-    }
     // The system destroys a window safely from inside its own message handling: the handle is
     // gone when this returns (WM_NCDESTROY forgets it), the memory is the system's business.
-    ::DestroyWindow(hwnd);
-    if (topLevel)
-        detail::ReportDestroyed(handle);
+    detail::DestroyOnce(
+        handle, [](NativeHandle h) { return detail::HwndOf(h) != nullptr; },
+        [](NativeHandle h) { ::DestroyWindow(detail::HwndOf(h)); });
 }
 
 bool IsWindow(NativeHandle handle)
