@@ -12,7 +12,8 @@
 //      rule (kept as a flag that tests read), appending without reading the text back.
 //  [x] Focus and activation: showing a window activates it and tells the frame, which gives the
 //      focus; the backend remembers the control a window last had focused.
-//  [x] A queue of injected input, close requests and actions due at a time of the clock, held while the frame keeps user input
+//  [x] A queue of injected input, close requests and actions due at a time of the clock, held while
+//  the frame keeps user input
 //      waiting, pre-translated, with a default action per control (characters typed into edit
 //      boxes, clicks on push buttons).
 //  [x] Message boxes answered from a script, each request kept for the test to read.

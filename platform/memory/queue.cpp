@@ -137,7 +137,8 @@ void DefaultAction(const Message& message)
         return;
     // A button clicks when it is let go after it was pressed.
     const bool space = message.virtualKey == kSpaceKey;
-    if (message.kind == MessageKind::leftButtonDown || (message.kind == MessageKind::keyDown && space)) {
+    if (message.kind == MessageKind::leftButtonDown
+        || (message.kind == MessageKind::keyDown && space)) {
         record->pressed = true;
         return;
     }

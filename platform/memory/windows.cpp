@@ -186,7 +186,8 @@ bool HasVerticalScrollBar(NativeHandle edit)
 std::pair<std::size_t, std::size_t> Selection(NativeHandle edit)
 {
     const Record* record = RecordOf(edit);
-    return record ? std::pair { record->selectionStart, record->selectionEnd } : std::pair<std::size_t, std::size_t> {};
+    return record ? std::pair { record->selectionStart, record->selectionEnd }
+                  : std::pair<std::size_t, std::size_t> {};
 }
 
 std::vector<NativeHandle> Children(NativeHandle container)

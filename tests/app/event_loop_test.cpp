@@ -4,9 +4,9 @@
 #include "app/frame.h"
 #include "app/load_window.h"
 #include "app/loaded_windows.h"
+#include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
-#include "platform/clock.h"
 #include "tests/support/input.h"
 #include "tests/support/test_definitions.h"
 

@@ -113,7 +113,8 @@ TEST(InitFrameDeathTest, AMalformedDefinitionEndsWithTheUnreadableDefinitionRepo
                 std::fprintf(stderr, "read without complaint\n");
                 std::exit(0);
             },
-            testing::ExitedWithCode(support::kFatalReportExitCode), "text=运行时出错!~~错误信息：载入窗口模板数据段出错!~\n");
+            testing::ExitedWithCode(support::kFatalReportExitCode),
+            "text=运行时出错!~~错误信息：载入窗口模板数据段出错!~\n");
     }
 }
 

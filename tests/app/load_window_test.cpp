@@ -187,7 +187,8 @@ TEST(LoadWindowDeathTest, AWindowNumberThatIsNotLoadedEndsWithTheStartWindowRepo
             support::AcceptFatalReportWhenShown();
             app::LoadWindow(0x51000002);
         },
-        testing::ExitedWithCode(support::kFatalReportExitCode), "text=运行时出错!~~错误信息：载入启动窗口失败~\n");
+        testing::ExitedWithCode(support::kFatalReportExitCode),
+        "text=运行时出错!~~错误信息：载入启动窗口失败~\n");
 }
 
 } // namespace

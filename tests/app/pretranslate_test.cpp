@@ -4,9 +4,9 @@
 #include "app/loaded_windows.h"
 #include "app/pretranslate.h"
 #include "platform/focus.h"
-#include "platform/window.h"
 #include "platform/memory/memory_backend.h"
 #include "platform/virtual_keys.h"
+#include "platform/window.h"
 #include "tests/support/gbk_literal.h"
 #include "tests/support/input.h"
 #include "tests/support/test_definitions.h"
@@ -72,8 +72,8 @@ std::vector<std::size_t> Walk(std::int32_t key, std::uint32_t modifiers, int cou
 using platform::MessageKind;
 
 // One mouse message for the unit, at `x`, `y` in its client area, handled now.
-void Mouse(std::size_t unit, MessageKind kind, std::int32_t x, std::int32_t y,
-    std::uint32_t modifiers = 0)
+void Mouse(
+    std::size_t unit, MessageKind kind, std::int32_t x, std::int32_t y, std::uint32_t modifiers = 0)
 {
     platform::Message message;
     message.kind = kind;
@@ -141,8 +141,7 @@ TEST(TabKeys, TabFromAControlOutsideTheCycleGoesToItsFirst)
     TestWindow definition = ChatShapedWindow();
     definition.Unit(support::kHistoryBoxUnit).unit.tabStop = false;
     ASSERT_NO_FATAL_FAILURE(ShowWithFocusIn(std::move(definition), support::kHistoryBoxUnit));
-    EXPECT_EQ(Walk(vk::kTab, 0, 1),
-        (std::vector<std::size_t> { support::kShakeButtonUnit }));
+    EXPECT_EQ(Walk(vk::kTab, 0, 1), (std::vector<std::size_t> { support::kShakeButtonUnit }));
 }
 
 TEST(EscKey, WithCtrlShiftOrAltEscIsAnOrdinaryKey)
@@ -423,57 +422,54 @@ void MakeDefault(TestWindow& window, std::size_t unit)
 }
 
 const EnterCase kEnterCases[] = {
-    { "PlainEnterIsAnOrdinaryKey", [](TestWindow&) {}, support::kInputBoxUnit,
-        0, std::nullopt, Arguments { 13, 0 }, support::kInputBoxUnit, "" },
+    { "PlainEnterIsAnOrdinaryKey", [](TestWindow&) {}, support::kInputBoxUnit, 0, std::nullopt,
+        Arguments { 13, 0 }, support::kInputBoxUnit, "" },
     { "TheDefaultButtonIsClicked", [](TestWindow& w) { MakeDefault(w, support::kSendButtonUnit); },
-        support::kInputBoxUnit, 0, support::kSendButtonUnit,
-        std::nullopt, support::kInputBoxUnit, "" },
+        support::kInputBoxUnit, 0, support::kSendButtonUnit, std::nullopt, support::kInputBoxUnit,
+        "" },
     { "TheFocusedDefaultButtonComesFirst",
         [](TestWindow& w) {
             MakeDefault(w, support::kClearButtonUnit);
             MakeDefault(w, support::kSendButtonUnit);
         },
-        support::kSendButtonUnit, 0, support::kSendButtonUnit,
-        std::nullopt, support::kSendButtonUnit, "Send" },
+        support::kSendButtonUnit, 0, support::kSendButtonUnit, std::nullopt,
+        support::kSendButtonUnit, "Send" },
     { "OtherwiseTheFirstDefaultButtonInDefinitionOrder",
         [](TestWindow& w) {
             MakeDefault(w, support::kSendButtonUnit);
             MakeDefault(w, support::kClearButtonUnit);
         },
-        support::kInputBoxUnit, 0, support::kClearButtonUnit,
-        std::nullopt, support::kInputBoxUnit, "" },
+        support::kInputBoxUnit, 0, support::kClearButtonUnit, std::nullopt, support::kInputBoxUnit,
+        "" },
     { "ADisabledDefaultButtonIsPassedOver",
         [](TestWindow& w) {
             MakeDefault(w, support::kSendButtonUnit);
             w.Unit(support::kSendButtonUnit).unit.disabled = true;
         },
-        support::kInputBoxUnit, 0, std::nullopt, Arguments { 13, 0 },
-        support::kInputBoxUnit, "" },
+        support::kInputBoxUnit, 0, std::nullopt, Arguments { 13, 0 }, support::kInputBoxUnit, "" },
     { "CtrlEnterIsNotTheWindowsEnter",
         [](TestWindow& w) { MakeDefault(w, support::kSendButtonUnit); }, support::kInputBoxUnit,
-        kCtrl, std::nullopt, Arguments { 13, 1 },
-        support::kInputBoxUnit, "" },
+        kCtrl, std::nullopt, Arguments { 13, 1 }, support::kInputBoxUnit, "" },
     { "EnterMovesFocusLikeTab",
         [](TestWindow& w) {
             w.Unit(support::kWindowUnit).Set(app::WindowProperty::enterMovesFocus, 1);
         },
-        support::kInputBoxUnit, 0, std::nullopt, std::nullopt,
-        support::kSendButtonUnit, "Send" },
+        support::kInputBoxUnit, 0, std::nullopt, std::nullopt, support::kSendButtonUnit, "Send" },
     { "AMultiLineBoxKeepsEnterForItsLineBreak",
         [](TestWindow& w) {
             MakeDefault(w, support::kSendButtonUnit);
             w.Unit(support::kInputBoxUnit).Set(app::EditBoxProperty::multiLine, 1);
         },
-        support::kInputBoxUnit, 0, std::nullopt, Arguments { 13, 0 },
-        support::kInputBoxUnit, "\r\n" },
+        support::kInputBoxUnit, 0, std::nullopt, Arguments { 13, 0 }, support::kInputBoxUnit,
+        "\r\n" },
     { "AReadOnlyMultiLineBoxDoesNotKeepEnter",
         [](TestWindow& w) {
             MakeDefault(w, support::kSendButtonUnit);
             w.Unit(support::kInputBoxUnit).Set(app::EditBoxProperty::multiLine, 1);
             w.Unit(support::kInputBoxUnit).Set(app::EditBoxProperty::inputMode, 1);
         },
-        support::kInputBoxUnit, 0, support::kSendButtonUnit,
-        std::nullopt, support::kInputBoxUnit, "" },
+        support::kInputBoxUnit, 0, support::kSendButtonUnit, std::nullopt, support::kInputBoxUnit,
+        "" },
 };
 
 class EnterKey : public testing::TestWithParam<EnterCase>

@@ -26,8 +26,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,7 +79,8 @@ platform::Point WindowPosition()
 
 bool FocusInInput()
 {
-    return platform::GetFocus() == NativeOf(编辑框2) && NativeOf(编辑框2) != platform::NativeHandle::none;
+    return platform::GetFocus() == NativeOf(编辑框2)
+        && NativeOf(编辑框2) != platform::NativeHandle::none;
 }
 
 bool HistoryIsSingleLine()
@@ -159,8 +160,8 @@ public:
     MessageBoxCloser()
     {
         platform::memory::WatchMessageBoxes([this](const platform::memory::ShownMessageBox& box) {
-            m_boxes.push_back({ support::Readable(box.title),
-                support::Readable(box.text), box.style, Caption() });
+            m_boxes.push_back({ support::Readable(box.title), support::Readable(box.text),
+                box.style, Caption() });
             support::AnswerNextMessageBoxes({ platform::MessageBoxAnswer::ok });
         });
     }
@@ -566,8 +567,7 @@ TEST_F(ChatWindow, AWindowMovedDuringAShakeShakesAroundItsNewPlace)
 void ExitOnAnyMessageBox()
 {
     platform::memory::WatchMessageBoxes([](const platform::memory::ShownMessageBox& box) {
-        std::fprintf(stderr, "message box: %s\n",
-            support::Readable(box.text).c_str());
+        std::fprintf(stderr, "message box: %s\n", support::Readable(box.text).c_str());
         std::_Exit(7);
     });
 }

@@ -134,7 +134,8 @@ TEST_F(ChatWindow, KeepsEveryCharacterThroughASendAndACopyOfTheHistory)
         { "zero-width no-break space", 0xFEFF },
     };
     for (char16_t character = 0xFDD0; character <= 0xFDEF; ++character)
-        rows.push_back({ QStringLiteral("non-character %1").arg(int(character), 0, 16), character });
+        rows.push_back(
+            { QStringLiteral("non-character %1").arg(int(character), 0, 16), character });
     // CR and LF are line breaks and NUL is dropped, as the end-to-end tests pin.
     for (char16_t character = 1; character < 0x20; ++character) {
         if (character != u'\r' && character != u'\n')
@@ -240,8 +241,8 @@ void ExitOnAnyMessageBox()
 }
 
 // The whole program path: the loop runs, Shake is clicked, and the window's widget is closed in
-// the middle of the shake, as another client or the toolkit may close it. The process must end with 0, without the fatal report and without waiting
-// for the rest of the shake.
+// the middle of the shake, as another client or the toolkit may close it. The process must end with
+// 0, without the fatal report and without waiting for the rest of the shake.
 [[noreturn]] void CloseWidgetDuringShake()
 {
     app::InitFrame(chat::ChatWindowDefinitions());

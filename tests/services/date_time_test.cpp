@@ -1,8 +1,7 @@
 // Date-time values: day numbers from calendar fields, the breakdown back with rounding and
 // clamping, and the value of the backend's clock (the system clock's reading: platform/clock_test).
-#include "services/date_time.h"
-
 #include "platform/memory/memory_backend.h"
+#include "services/date_time.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

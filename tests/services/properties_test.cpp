@@ -2,13 +2,13 @@
 // an edit box to multi-line, and the fatal reports of a missing window or control.
 #include "app/event_hold.h"
 #include "app/event_loop.h"
-#include "platform/window.h"
-#include "services/properties.h"
-#include "tests/support/gbk_literal.h"
 #include "platform/controls.h"
 #include "platform/edit_control.h"
 #include "platform/focus.h"
 #include "platform/memory/memory_backend.h"
+#include "platform/window.h"
+#include "services/properties.h"
+#include "tests/support/gbk_literal.h"
 #include "tests/support/input.h"
 #include "tests/support/test_definitions.h"
 
@@ -434,13 +434,15 @@ TEST_F(PropertyTest, WindowNumberThatIsNotLoadedIsFatal)
                 support::AcceptFatalReportWhenShown();
                 ReadProperty(control, CommonProperty::left);
             },
-            testing::ExitedWithCode(support::kFatalReportExitCode), "text=.*未载入欲访问窗口组件所在的窗口");
+            testing::ExitedWithCode(support::kFatalReportExitCode),
+            "text=.*未载入欲访问窗口组件所在的窗口");
         EXPECT_EXIT(
             {
                 support::AcceptFatalReportWhenShown();
                 WriteProperty(control, CommonProperty::left, 1);
             },
-            testing::ExitedWithCode(support::kFatalReportExitCode), "text=.*未载入欲访问窗口组件所在的窗口");
+            testing::ExitedWithCode(support::kFatalReportExitCode),
+            "text=.*未载入欲访问窗口组件所在的窗口");
     }
 }
 

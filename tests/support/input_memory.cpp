@@ -1,7 +1,5 @@
 // Acting as the user on the in-memory backend: input is handed to its queue, message boxes are
 // answered from its script.
-#include "tests/support/input.h"
-
 #include "app/event_hold.h"
 #include "app/loaded_windows.h"
 #include "app/testing.h"
@@ -9,6 +7,7 @@
 #include "platform/gbk.h"
 #include "platform/memory/memory_backend.h"
 #include "platform/window.h"
+#include "tests/support/input.h"
 
 #include <cstdio>
 
@@ -216,8 +215,8 @@ void AcceptFatalReportWhenShown()
         for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n"))
             text.replace(at, 2, "~");
         const bool stop = (box.style & 0xF0) == platform::kMessageBoxIconStop;
-        const bool modal = (box.style
-                               & (platform::kMessageBoxSystemModal | platform::kMessageBoxTaskModal))
+        const bool modal
+            = (box.style & (platform::kMessageBoxSystemModal | platform::kMessageBoxTaskModal))
             != 0;
         std::fprintf(stderr, "fatal report [%s] %s %s hold=%d text=%s\n",
             Readable(box.title).c_str(), stop ? "stop" : "other-icon",

@@ -46,9 +46,8 @@ TEST(OutOfMemoryDeathTest, AnAllocationFailureWhileAMessageIsHandledReachesTheFr
     platform::FrameHooks inCloseRequest;
     inCloseRequest.closeRequested = [](NativeHandle) { FailToAllocate(); };
     platform::FrameHooks inPreTranslation;
-    inPreTranslation.preTranslate = [](const platform::Message&) -> platform::PreTranslationResult {
-        FailToAllocate();
-    };
+    inPreTranslation.preTranslate
+        = [](const platform::Message&) -> platform::PreTranslationResult { FailToAllocate(); };
     const Row rows[] = {
         { "a posted close request, in the window procedure", inCloseRequest,
             [](HWND window) {

@@ -213,8 +213,8 @@ bool PreTranslateMessage(MSG& msg)
 void PreTranslateInModalLoops()
 {
     if (!g_messageFilter)
-        g_messageFilter
-            = ::SetWindowsHookExW(WH_MSGFILTER, &GuardedHook<MessageFilter>, nullptr, ::GetCurrentThreadId());
+        g_messageFilter = ::SetWindowsHookExW(
+            WH_MSGFILTER, &GuardedHook<MessageFilter>, nullptr, ::GetCurrentThreadId());
 }
 
 } // namespace platform::detail

@@ -149,7 +149,8 @@ LRESULT CALLBACK OnBoxWindow(int code, WPARAM wParam, LPARAM lParam)
 ScopedMessageBoxAnnouncement::ScopedMessageBoxAnnouncement()
 {
     if (!SystemReportsStandardEvents())
-        m_hook = ::SetWindowsHookExW(WH_CBT, &GuardedHook<OnBoxWindow>, nullptr, ::GetCurrentThreadId());
+        m_hook = ::SetWindowsHookExW(
+            WH_CBT, &GuardedHook<OnBoxWindow>, nullptr, ::GetCurrentThreadId());
 }
 
 ScopedMessageBoxAnnouncement::~ScopedMessageBoxAnnouncement()

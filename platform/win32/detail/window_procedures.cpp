@@ -270,7 +270,8 @@ void WatchControl(HWND control)
     // message would then ask for the property, which under Wine is a request to its server.
     // The slot is read without one, and stays with the window until it is gone.
     ::SetWindowLongPtrW(control, GWLP_USERDATA,
-        ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&GuardedProcedure<ControlProcedure>)));
+        ::SetWindowLongPtrW(control, GWLP_WNDPROC,
+            reinterpret_cast<LONG_PTR>(&GuardedProcedure<ControlProcedure>)));
     // The box was made, and given its font, with the system's frame; from now on it has its own.
     const RegisteredWindow* entry = EntryOf(HandleOf(control));
     if (entry && entry->type == ControlType::singleLineEdit)
