@@ -19,7 +19,7 @@ namespace {
 constexpr std::int32_t kFirstCommandNumber = 100;
 constexpr std::int32_t kCommandNumberStep = 10;
 
-platform::NativeHandle CreateTopLevel(const ControlEntry& self)
+platform::WindowId CreateTopLevel(const ControlEntry& self)
 {
     platform::WindowStyle style = TitleBarStyle(self);
     platform::Rect outer { self.left, self.top, self.left + self.width, self.top + self.height };
@@ -37,7 +37,7 @@ platform::NativeHandle CreateTopLevel(const ControlEntry& self)
 
 // What every kind of control takes from its entry: place, size, parent, number and state.
 platform::ControlCreation BaseCreation(
-    const ControlEntry& entry, platform::NativeHandle parent, std::int32_t commandNumber)
+    const ControlEntry& entry, platform::WindowId parent, std::int32_t commandNumber)
 {
     platform::ControlCreation creation;
     creation.parent = parent;
@@ -51,7 +51,7 @@ platform::ControlCreation BaseCreation(
 }
 
 platform::ControlCreation EditBoxCreation(
-    const ControlEntry& entry, platform::NativeHandle parent, std::int32_t commandNumber)
+    const ControlEntry& entry, platform::WindowId parent, std::int32_t commandNumber)
 {
     platform::ControlCreation creation = BaseCreation(entry, parent, commandNumber);
     creation.text = entry.Setting(IndexOf(EditBoxProperty::content)).text.View();
@@ -71,7 +71,7 @@ platform::ControlCreation EditBoxCreation(
     return creation;
 }
 
-void FinishEditBox(const ControlEntry& entry, platform::NativeHandle edit)
+void FinishEditBox(const ControlEntry& entry, platform::WindowId edit)
 {
     const std::int64_t maxLength = entry.IntegerSetting(EditBoxProperty::maxLength);
     platform::EditSetTextLimit(
@@ -84,8 +84,8 @@ void FinishEditBox(const ControlEntry& entry, platform::NativeHandle edit)
     platform::EditScrollCaret(edit);
 }
 
-platform::NativeHandle CreateNativeControl(
-    const ControlEntry& entry, platform::NativeHandle parent, std::int32_t commandNumber)
+platform::WindowId CreateNativeControl(
+    const ControlEntry& entry, platform::WindowId parent, std::int32_t commandNumber)
 {
     platform::ControlCreation creation = BaseCreation(entry, parent, commandNumber);
     switch (entry.kind) {
@@ -105,17 +105,17 @@ platform::NativeHandle CreateNativeControl(
         creation.text = entry.Setting(IndexOf(GroupBoxProperty::caption)).text.View();
         break;
     case ControlKind::Window:
-        return platform::NativeHandle::none;
+        return platform::WindowId::none;
     }
-    const platform::NativeHandle native = platform::CreateControl(creation);
-    if (native != platform::NativeHandle::none && entry.kind == ControlKind::EditBox)
+    const platform::WindowId native = platform::CreateControl(creation);
+    if (native != platform::WindowId::none && entry.kind == ControlKind::EditBox)
         FinishEditBox(entry, native);
     return native;
 }
 
 [[noreturn]] void FailToBuild(LoadedWindow& window)
 {
-    if (window.Self().native != platform::NativeHandle::none)
+    if (window.Self().native != platform::WindowId::none)
         platform::DestroyWindow(window.Self().native);
     window.controls = window.controlsAtCreation;
     ReportFatalError(kStartWindowFailedMessage);
@@ -124,9 +124,9 @@ platform::NativeHandle CreateNativeControl(
 // Among controls of one container the earlier in definition order lies on top, each later one
 // directly below the one before: the native control of the nearest earlier entry with the same
 // container, which the entry goes directly below; none puts it on top.
-platform::NativeHandle ControlAbove(const LoadedWindow& window, const ControlEntry& entry)
+platform::WindowId ControlAbove(const LoadedWindow& window, const ControlEntry& entry)
 {
-    platform::NativeHandle above = platform::NativeHandle::none;
+    platform::WindowId above = platform::WindowId::none;
     for (std::size_t index = 1; index < window.controls.size(); ++index) {
         const ControlEntry& earlier = window.controls[index];
         if (&earlier == &entry)
@@ -185,7 +185,7 @@ void BuildWindow(std::uint32_t windowNumber)
 
     ControlEntry& self = window->Self();
     self.native = CreateTopLevel(self);
-    if (self.native == platform::NativeHandle::none)
+    if (self.native == platform::WindowId::none)
         FailToBuild(*window);
 
     // Controls are created in reverse definition order, numbered in creation order.
@@ -193,7 +193,7 @@ void BuildWindow(std::uint32_t windowNumber)
     for (std::size_t index = window->controls.size() - 1; index >= 1; --index) {
         ControlEntry& entry = window->controls[index];
         entry.native = CreateNativeControl(entry, self.native, commandNumber);
-        if (entry.native == platform::NativeHandle::none)
+        if (entry.native == platform::WindowId::none)
             FailToBuild(*window);
         commandNumber += kCommandNumberStep;
     }
@@ -231,7 +231,7 @@ void ShowBuiltWindow(std::uint32_t windowNumber)
     // The control that the created handler gave the focus keeps it through the show: the window
     // remembers it and gives it the focus when it is activated, and a focus that moved elsewhere
     // in the window meanwhile goes back to it.
-    const platform::NativeHandle chosen = window->rememberedFocus;
+    const platform::WindowId chosen = window->rememberedFocus;
     const auto placement = window->Self().SettingAs<Placement>(WindowProperty::placement);
     const platform::ShowMode mode = placement == Placement::minimized
         ? platform::ShowMode::minimized
@@ -244,8 +244,8 @@ void ShowBuiltWindow(std::uint32_t windowNumber)
         RaiseEvent(record);
     }
     window = FindLoadedWindow(windowNumber);
-    const platform::NativeHandle focus = platform::GetFocus();
-    if (chosen != platform::NativeHandle::none && platform::IsWindow(chosen) && focus != chosen
+    const platform::WindowId focus = platform::GetFocus();
+    if (chosen != platform::WindowId::none && platform::IsWindow(chosen) && focus != chosen
         && FindEntryOfNative(*window, focus))
         platform::SetFocus(chosen);
 }
@@ -270,15 +270,15 @@ namespace {
 
 void ReplaceNativeControl(LoadedWindow& window, ControlEntry& entry)
 {
-    const platform::NativeHandle old = entry.native;
-    const platform::NativeHandle focusBefore = platform::GetFocus();
+    const platform::WindowId old = entry.native;
+    const platform::WindowId focusBefore = platform::GetFocus();
     const bool hadFocus = focusBefore == old;
 
     // What the user typed since the last read of the content is part of the box and must not be
     // lost with the old control.
     entry.Setting(IndexOf(EditBoxProperty::content)).text = Text::Copy(platform::GetText(old));
 
-    const platform::NativeHandle parent = platform::GetParent(old);
+    const platform::WindowId parent = platform::GetParent(old);
     const platform::Rect screen = platform::GetWindowRect(old);
     const platform::Point topLeft = platform::ScreenToClient(parent, { screen.left, screen.top });
     platform::ControlCreation creation
@@ -286,8 +286,8 @@ void ReplaceNativeControl(LoadedWindow& window, ControlEntry& entry)
     creation.rect = platform::Rect { topLeft.x, topLeft.y, topLeft.x + screen.Width(),
         topLeft.y + screen.Height() };
     creation.disabled = !platform::IsWindowEnabled(old);
-    const platform::NativeHandle replacement = platform::CreateControl(creation);
-    if (replacement == platform::NativeHandle::none)
+    const platform::WindowId replacement = platform::CreateControl(creation);
+    if (replacement == platform::WindowId::none)
         return;
     FinishEditBox(entry, replacement);
 

@@ -6,19 +6,19 @@
 
 namespace platform {
 
-ControlType GetControlType(NativeHandle control)
+ControlType GetControlType(WindowId control)
 {
     const detail::HandleFacts* facts = detail::FactsOf(control);
     return facts ? facts->type : ControlType::pushButton;
 }
 
-std::int32_t GetCommandNumber(NativeHandle control)
+std::int32_t GetCommandNumber(WindowId control)
 {
     const detail::HandleFacts* facts = detail::FactsOf(control);
     return facts ? facts->commandNumber : 0;
 }
 
-bool detail::IsTopLevel(NativeHandle handle)
+bool detail::IsTopLevel(WindowId handle)
 {
     const HandleFacts* facts = FactsOf(handle);
     return facts && facts->role == HandleRole::topLevel;

@@ -56,11 +56,11 @@ bool IsKnownIndex(const app::ControlEntry& entry, std::int32_t index)
 
 // The outer rectangle as the caller sees it: in the parent's client coordinates for a control,
 // in screen coordinates for a top-level window.
-platform::Rect PlaceOf(platform::NativeHandle native)
+platform::Rect PlaceOf(platform::WindowId native)
 {
     platform::Rect rect = platform::GetWindowRect(native);
-    const platform::NativeHandle parent = platform::GetParent(native);
-    if (parent == platform::NativeHandle::none)
+    const platform::WindowId parent = platform::GetParent(native);
+    if (parent == platform::WindowId::none)
         return rect;
     const platform::Point topLeft = platform::ScreenToClient(parent, { rect.left, rect.top });
     const platform::Point bottomRight

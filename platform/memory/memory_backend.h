@@ -26,7 +26,7 @@
 #include "platform/clock.h"
 #include "platform/frame_hooks.h"
 #include "platform/message_box.h"
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 #include <cstdint>
 #include <functional>
@@ -50,24 +50,24 @@ void Send(const Message& message);
 // to the next such action.
 void RunAfter(std::uint32_t milliseconds, std::function<void()> action);
 // Queues a close request for the window, as its close box would.
-void InjectCloseRequest(NativeHandle window);
+void InjectCloseRequest(WindowId window);
 // Messages waiting in the queue.
 std::size_t PendingCount();
 
 // Whether the multi-line box wraps at word boundaries (false: anywhere).
-bool WrapsAtWords(NativeHandle edit);
+bool WrapsAtWords(WindowId edit);
 // Whether the edit box was made with a vertical scroll bar.
-bool HasVerticalScrollBar(NativeHandle edit);
+bool HasVerticalScrollBar(WindowId edit);
 // The edit box's selection as the caret's start and end, in UTF-16 units.
-std::pair<std::size_t, std::size_t> Selection(NativeHandle edit);
+std::pair<std::size_t, std::size_t> Selection(WindowId edit);
 // The controls inside a window or group box in stacking order, the topmost first.
-std::vector<NativeHandle> Children(NativeHandle container);
+std::vector<WindowId> Children(WindowId container);
 
 // Answers for the next message boxes, in order; a box with no answer left gets `failed`.
 void AnswerNextMessageBoxes(std::vector<MessageBoxAnswer> answers);
 struct ShownMessageBox
 {
-    NativeHandle owner = NativeHandle::none;
+    WindowId owner = WindowId::none;
     std::string text;
     std::string title;
     bool hasTitle = false;
@@ -85,7 +85,7 @@ void SetLocalTime(const LocalTime& time);
 void AdvanceClock(std::uint32_t milliseconds);
 
 // The active top-level window, or none.
-NativeHandle ActiveWindow();
+WindowId ActiveWindow();
 
 // Forgets every window, message, answer and failure: a clean backend for the next test.
 void Reset();

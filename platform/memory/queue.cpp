@@ -49,7 +49,7 @@ struct QueueState
     std::vector<Timer> timers;
     std::uint64_t timerSerial = 0;
     std::function<void(const memory::ShownMessageBox&)> messageBoxWatcher;
-    NativeHandle swallowCharacterOf = NativeHandle::none;
+    WindowId swallowCharacterOf = WindowId::none;
     std::deque<MessageBoxAnswer> answers;
     std::vector<memory::ShownMessageBox> shownBoxes;
     std::uint32_t ticks = 0;
@@ -75,7 +75,7 @@ constexpr std::int32_t kDeleteKey = 0x2E;
 
 // The editing keys an edit box handles itself: Ctrl+A selects everything, Backspace and Delete
 // take the selection or the character before or after the caret.
-void EditKey(NativeHandle edit, Record& record, const Message& message)
+void EditKey(WindowId edit, Record& record, const Message& message)
 {
     const std::size_t start = std::min(record.selectionStart, record.selectionEnd);
     const std::size_t end = std::max(record.selectionStart, record.selectionEnd);
@@ -108,8 +108,8 @@ void DefaultAction(const Message& message)
     constexpr std::int32_t kF4Key = 0x73;
     if (message.kind == MessageKind::keyDown && message.virtualKey == kF4Key
         && (message.modifiers & kModifierAlt) && !(message.modifiers & kModifierCtrl)) {
-        NativeHandle window = message.target;
-        while (GetParent(window) != NativeHandle::none)
+        WindowId window = message.target;
+        while (GetParent(window) != WindowId::none)
             window = GetParent(window);
         RequestClose(window);
         return;
@@ -160,7 +160,7 @@ void Deliver(const Queued& queued)
     Message message = queued.message;
     // The character a key types comes from its key-down: a key-down nobody passed on types
     // nothing.
-    const NativeHandle swallowed = std::exchange(TheQueue().swallowCharacterOf, NativeHandle::none);
+    const WindowId swallowed = std::exchange(TheQueue().swallowCharacterOf, WindowId::none);
     if (message.kind == MessageKind::character && message.target == swallowed)
         return;
     const PreTranslationResult result
@@ -230,7 +230,7 @@ void Inject(const Message& message)
     TheQueue().queue.push_back({ message, false });
 }
 
-void InjectCloseRequest(NativeHandle window)
+void InjectCloseRequest(WindowId window)
 {
     Message message;
     message.target = window;

@@ -34,7 +34,7 @@ namespace platform {
 
 namespace {
 
-detail::TopLevelWindow* TopLevelOf(NativeHandle handle)
+detail::TopLevelWindow* TopLevelOf(WindowId handle)
 {
     const auto* entry = detail::EntryOf(handle);
     if (!entry || entry->role != detail::HandleRole::topLevel)
@@ -61,7 +61,7 @@ Size RootWindowSize()
 
 } // namespace
 
-NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
+WindowId CreateTopLevelWindow(const TopLevelWindowCreation& creation)
 {
     detail::WatchForExternalDestruction();
     detail::SayWhenNoChineseFontIsInstalled();
@@ -70,13 +70,13 @@ NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
     return detail::Register(window, detail::HandleRole::topLevel);
 }
 
-void SetWindowStyle(NativeHandle window, const WindowStyle& style)
+void SetWindowStyle(WindowId window, const WindowStyle& style)
 {
     if (auto* topLevel = TopLevelOf(window))
         topLevel->SetStyle(style);
 }
 
-WindowStyle GetWindowStyle(NativeHandle window)
+WindowStyle GetWindowStyle(WindowId window)
 {
     const auto* topLevel = TopLevelOf(window);
     return topLevel ? topLevel->Style() : WindowStyle {};
@@ -100,7 +100,7 @@ Size ScreenSize()
     return RootWindowSize();
 }
 
-void ShowWindow(NativeHandle handle, ShowMode mode)
+void ShowWindow(WindowId handle, ShowMode mode)
 {
     QWidget* widget = detail::WidgetOf(handle);
     if (!widget)
@@ -130,25 +130,25 @@ void ShowWindow(NativeHandle handle, ShowMode mode)
     }
 }
 
-bool IsWindowVisible(NativeHandle handle)
+bool IsWindowVisible(WindowId handle)
 {
     const QWidget* widget = detail::WidgetOf(handle);
     return widget && widget->isVisible();
 }
 
-bool HasVisibleStyle(NativeHandle handle)
+bool HasVisibleStyle(WindowId handle)
 {
     const QWidget* widget = detail::WidgetOf(handle);
     return widget && !widget->isHidden();
 }
 
-bool IsMinimized(NativeHandle window)
+bool IsMinimized(WindowId window)
 {
     const QWidget* widget = detail::WidgetOf(window);
     return widget && widget->isMinimized();
 }
 
-void RestoreOrActivate(NativeHandle window)
+void RestoreOrActivate(WindowId window)
 {
     QWidget* widget = detail::WidgetOf(window);
     if (!widget)
@@ -161,17 +161,17 @@ void RestoreOrActivate(NativeHandle window)
     widget->activateWindow();
 }
 
-void RequestClose(NativeHandle window)
+void RequestClose(WindowId window)
 {
     if (QWidget* widget = detail::WidgetOf(window))
         widget->close();
 }
 
-void DestroyWindow(NativeHandle handle)
+void DestroyWindow(WindowId handle)
 {
     detail::DestroyOnce(
-        handle, [](NativeHandle h) { return detail::WidgetOf(h) != nullptr; },
-        [](NativeHandle h) {
+        handle, [](WindowId h) { return detail::WidgetOf(h) != nullptr; },
+        [](WindowId h) {
             QWidget* widget = detail::WidgetOf(h);
             detail::UnregisterTree(widget);
             widget->hide();
@@ -179,17 +179,17 @@ void DestroyWindow(NativeHandle handle)
         });
 }
 
-bool IsWindow(NativeHandle handle)
+bool IsWindow(WindowId handle)
 {
     return detail::WidgetOf(handle) != nullptr;
 }
 
-NativeHandle GetParent(NativeHandle handle)
+WindowId GetParent(WindowId handle)
 {
     return detail::ContainerOf(handle);
 }
 
-Rect GetWindowRect(NativeHandle handle)
+Rect GetWindowRect(WindowId handle)
 {
     if (const auto* topLevel = TopLevelOf(handle))
         return topLevel->OuterRect();
@@ -201,7 +201,7 @@ Rect GetWindowRect(NativeHandle handle)
         topLeft.y() + widget->height() };
 }
 
-Point ScreenToClient(NativeHandle handle, Point screenPoint)
+Point ScreenToClient(WindowId handle, Point screenPoint)
 {
     const QWidget* widget = detail::WidgetOf(handle);
     if (!widget)
@@ -210,7 +210,7 @@ Point ScreenToClient(NativeHandle handle, Point screenPoint)
     return Point { client.x(), client.y() };
 }
 
-void MoveWindow(NativeHandle handle, const Rect& rect)
+void MoveWindow(WindowId handle, const Rect& rect)
 {
     if (auto* topLevel = TopLevelOf(handle)) {
         topLevel->SetOuterRect(rect);
@@ -220,7 +220,7 @@ void MoveWindow(NativeHandle handle, const Rect& rect)
         widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
-void PlaceBelow(NativeHandle handle, NativeHandle sibling)
+void PlaceBelow(WindowId handle, WindowId sibling)
 {
     QWidget* widget = detail::WidgetOf(handle);
     if (!widget)
@@ -232,7 +232,7 @@ void PlaceBelow(NativeHandle handle, NativeHandle sibling)
         widget->raise();
 }
 
-std::string GetText(NativeHandle handle)
+std::string GetText(WindowId handle)
 {
     const QWidget* widget = detail::WidgetOf(handle);
     if (!widget)
@@ -250,7 +250,7 @@ std::string GetText(NativeHandle handle)
     return detail::ToGbk(widget->windowTitle());
 }
 
-void SetText(NativeHandle handle, std::string_view gbk)
+void SetText(WindowId handle, std::string_view gbk)
 {
     QWidget* widget = detail::WidgetOf(handle);
     if (!widget)
@@ -284,7 +284,7 @@ void SetText(NativeHandle handle, std::string_view gbk)
     }
 }
 
-bool IsWindowEnabled(NativeHandle handle)
+bool IsWindowEnabled(WindowId handle)
 {
     const QWidget* widget = detail::WidgetOf(handle);
     return widget && widget->isEnabled();

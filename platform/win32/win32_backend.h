@@ -49,7 +49,7 @@
 //      system has none of them for a windowed program.
 #pragma once
 
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 #include <cstdint>
 
@@ -63,8 +63,8 @@ inline constexpr std::uint16_t kProgramIconResource = 1;
 
 // For tests that drive the controls with the system's messages: the native window behind a valid
 // handle, or nullptr.
-HWND__* HwndOf(NativeHandle handle);
+HWND__* HwndOf(WindowId handle);
 // For tests: the handle of exactly this native window, or none.
-NativeHandle HandleOf(HWND__* hwnd);
+WindowId HandleOf(HWND__* hwnd);
 
 } // namespace platform::win32

@@ -18,7 +18,7 @@ namespace platform {
 
 namespace {
 
-detail::RegisteredWindow* TopLevelEntry(NativeHandle handle)
+detail::RegisteredWindow* TopLevelEntry(WindowId handle)
 {
     detail::RegisteredWindow* entry = detail::EntryOf(handle);
     return entry && entry->role == detail::HandleRole::topLevel ? entry : nullptr;
@@ -66,7 +66,7 @@ void PlaceTopLevel(detail::RegisteredWindow& entry, const Rect& outer)
 
 } // namespace
 
-NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
+WindowId CreateTopLevelWindow(const TopLevelWindowCreation& creation)
 {
     const std::uint32_t dpi = detail::SystemDpi();
     const Rect screen = detail::ToScreen(creation.outer, dpi);
@@ -75,8 +75,8 @@ NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
         StyleBits(creation.style), screen.left, screen.top, screen.Width(), screen.Height(),
         nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!hwnd)
-        return NativeHandle::none;
-    const NativeHandle handle = detail::Register(hwnd, detail::HandleRole::topLevel);
+        return WindowId::none;
+    const WindowId handle = detail::Register(hwnd, detail::HandleRole::topLevel);
     detail::RegisteredWindow& entry = *detail::EntryOf(handle);
     entry.dpi = detail::QueryDpi(hwnd);
     // The screen the window came out on may have other dots per inch than the system's.
@@ -84,7 +84,7 @@ NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
     return handle;
 }
 
-void SetWindowStyle(NativeHandle window, const WindowStyle& style)
+void SetWindowStyle(WindowId window, const WindowStyle& style)
 {
     const detail::RegisteredWindow* entry = TopLevelEntry(window);
     if (!entry)
@@ -99,7 +99,7 @@ void SetWindowStyle(NativeHandle window, const WindowStyle& style)
         SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-WindowStyle GetWindowStyle(NativeHandle window)
+WindowStyle GetWindowStyle(WindowId window)
 {
     const detail::RegisteredWindow* entry = TopLevelEntry(window);
     if (!entry)
@@ -120,7 +120,7 @@ Size ScreenSize()
         detail::ToLogical(::GetSystemMetrics(SM_CYSCREEN), dpi) };
 }
 
-void ShowWindow(NativeHandle handle, ShowMode mode)
+void ShowWindow(WindowId handle, ShowMode mode)
 {
     const HWND hwnd = detail::HwndOf(handle);
     if (!hwnd)
@@ -148,25 +148,25 @@ void ShowWindow(NativeHandle handle, ShowMode mode)
     }
 }
 
-bool IsWindowVisible(NativeHandle handle)
+bool IsWindowVisible(WindowId handle)
 {
     const HWND hwnd = detail::HwndOf(handle);
     return hwnd && ::IsWindowVisible(hwnd);
 }
 
-bool HasVisibleStyle(NativeHandle handle)
+bool HasVisibleStyle(WindowId handle)
 {
     const HWND hwnd = detail::HwndOf(handle);
     return hwnd && (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-bool IsMinimized(NativeHandle window)
+bool IsMinimized(WindowId window)
 {
     const HWND hwnd = detail::HwndOf(window);
     return hwnd && ::IsIconic(hwnd);
 }
 
-void RestoreOrActivate(NativeHandle window)
+void RestoreOrActivate(WindowId window)
 {
     const HWND hwnd = detail::HwndOf(window);
     if (!hwnd)
@@ -179,33 +179,33 @@ void RestoreOrActivate(NativeHandle window)
     ::SetForegroundWindow(hwnd);
 }
 
-void RequestClose(NativeHandle window)
+void RequestClose(WindowId window)
 {
     if (const HWND hwnd = detail::HwndOf(window))
         ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
 }
 
-void DestroyWindow(NativeHandle handle)
+void DestroyWindow(WindowId handle)
 {
     // The system destroys a window safely from inside its own message handling: the handle is
     // gone when this returns (WM_NCDESTROY forgets it), the memory is the system's business.
     detail::DestroyOnce(
-        handle, [](NativeHandle h) { return detail::HwndOf(h) != nullptr; },
-        [](NativeHandle h) { ::DestroyWindow(detail::HwndOf(h)); });
+        handle, [](WindowId h) { return detail::HwndOf(h) != nullptr; },
+        [](WindowId h) { ::DestroyWindow(detail::HwndOf(h)); });
 }
 
-bool IsWindow(NativeHandle handle)
+bool IsWindow(WindowId handle)
 {
     const HWND hwnd = detail::HwndOf(handle);
     return hwnd && ::IsWindow(hwnd);
 }
 
-NativeHandle GetParent(NativeHandle handle)
+WindowId GetParent(WindowId handle)
 {
     return detail::ContainerOf(handle);
 }
 
-Rect GetWindowRect(NativeHandle handle)
+Rect GetWindowRect(WindowId handle)
 {
     const HWND hwnd = detail::HwndOf(handle);
     if (!hwnd)
@@ -221,7 +221,7 @@ Rect GetWindowRect(NativeHandle handle)
     return detail::ToLogical(screen, dpi);
 }
 
-Point ScreenToClient(NativeHandle handle, Point screenPoint)
+Point ScreenToClient(WindowId handle, Point screenPoint)
 {
     const HWND hwnd = detail::HwndOf(handle);
     if (!hwnd)
@@ -232,7 +232,7 @@ Point ScreenToClient(NativeHandle handle, Point screenPoint)
     return Point { detail::ToLogical(point.x, dpi), detail::ToLogical(point.y, dpi) };
 }
 
-void MoveWindow(NativeHandle handle, const Rect& rect)
+void MoveWindow(WindowId handle, const Rect& rect)
 {
     if (detail::RegisteredWindow* entry = TopLevelEntry(handle)) {
         PlaceTopLevel(*entry, rect);
@@ -244,7 +244,7 @@ void MoveWindow(NativeHandle handle, const Rect& rect)
     }
 }
 
-void PlaceBelow(NativeHandle handle, NativeHandle sibling)
+void PlaceBelow(WindowId handle, WindowId sibling)
 {
     const HWND hwnd = detail::HwndOf(handle);
     if (!hwnd)
@@ -255,7 +255,7 @@ void PlaceBelow(NativeHandle handle, NativeHandle sibling)
         hwnd, siblings ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-std::string GetText(NativeHandle handle)
+std::string GetText(WindowId handle)
 {
     const HWND hwnd = detail::HwndOf(handle);
     if (!hwnd)
@@ -266,7 +266,7 @@ std::string GetText(NativeHandle handle)
     return detail::WideToGbk(text);
 }
 
-void SetText(NativeHandle handle, std::string_view gbk)
+void SetText(WindowId handle, std::string_view gbk)
 {
     const detail::RegisteredWindow* entry = detail::EntryOf(handle);
     if (!entry)
@@ -282,7 +282,7 @@ void SetText(NativeHandle handle, std::string_view gbk)
         detail::AnnounceTitle(entry->hwnd, text);
 }
 
-bool IsWindowEnabled(NativeHandle handle)
+bool IsWindowEnabled(WindowId handle)
 {
     const HWND hwnd = detail::HwndOf(handle);
     return hwnd && ::IsWindowEnabled(hwnd);

@@ -223,19 +223,19 @@ TEST_F(WindowShown, SpaceOnTheFocusedButtonClicksIt)
 
 TEST_F(WindowShown, NotificationsGoBackToTheirSenderByContainerAndCommandNumber)
 {
-    const platform::NativeHandle window = UnitNative(support::kWindowUnit);
-    const platform::NativeHandle groupBox = UnitNative(support::kGroupBoxUnit);
-    const platform::NativeHandle send = UnitNative(support::kSendButtonUnit);
-    const platform::NativeHandle shake = UnitNative(support::kShakeButtonUnit);
-    const platform::NativeHandle input = UnitNative(support::kInputBoxUnit);
+    const platform::WindowId window = UnitNative(support::kWindowUnit);
+    const platform::WindowId groupBox = UnitNative(support::kGroupBoxUnit);
+    const platform::WindowId send = UnitNative(support::kSendButtonUnit);
+    const platform::WindowId shake = UnitNative(support::kShakeButtonUnit);
+    const platform::WindowId input = UnitNative(support::kInputBoxUnit);
     using platform::Notification;
     struct Row
     {
         const char* name;
-        platform::NativeHandle container;
+        platform::WindowId container;
         std::int32_t commandNumber;
         Notification notification;
-        platform::NativeHandle sender;
+        platform::WindowId sender;
         std::size_t unit;
         bool raised;
     };

@@ -81,13 +81,13 @@ TEST(Shutdown, EscClosesTheWindowAndTheLoopEndsWithCode0)
     EXPECT_FALSE(app::Exists(window->Self()));
     ASSERT_EQ(window->controls.size(), 8u);
     for (const app::ControlEntry& entry : window->controls)
-        EXPECT_EQ(entry.native, platform::NativeHandle::none);
+        EXPECT_EQ(entry.native, platform::WindowId::none);
 }
 
 TEST(Shutdown, TheCloseQueriesComeTwelveThenOneAndAResultOf0KeepsTheWindowOpen)
 {
     support::InitAndLoad(ChatShapedWindow());
-    const platform::NativeHandle self = UnitNative(support::kWindowUnit);
+    const platform::WindowId self = UnitNative(support::kWindowUnit);
     struct Row
     {
         const char* name;

@@ -78,7 +78,7 @@ TEST(LoadWindow, AWindowItsCreatedHandlerClosesIsLeftUnbuiltAndIsNeitherShownNor
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(app::Exists(window->Self()));
     for (const app::ControlEntry& entry : window->controls)
-        EXPECT_EQ(entry.native, platform::NativeHandle::none);
+        EXPECT_EQ(entry.native, platform::WindowId::none);
     EXPECT_FALSE(app::AnyWindowExists());
 }
 
@@ -150,8 +150,8 @@ TEST(LoadWindow, PlacementCentresOnlyWhenAskedAndOtherwiseUsesTheDefinedPlace)
 TEST(LoadWindow, LoadingAWindowThatExistsRestoresItWithoutBuildingItAgain)
 {
     support::InitAndLoad(ChatShapedWindow());
-    const platform::NativeHandle self = UnitNative(support::kWindowUnit);
-    const platform::NativeHandle input = UnitNative(support::kInputBoxUnit);
+    const platform::WindowId self = UnitNative(support::kWindowUnit);
+    const platform::WindowId input = UnitNative(support::kInputBoxUnit);
     platform::ShowWindow(self, platform::ShowMode::minimized);
     ASSERT_TRUE(platform::IsMinimized(self));
     app::LoadWindow(support::kTestWindowNumber);
@@ -164,10 +164,10 @@ TEST(LoadWindow, LoadingAWindowThatExistsRestoresItWithoutBuildingItAgain)
 TEST(LoadWindow, AWindowClosedEarlierIsBuiltAfreshFromItsDefinition)
 {
     support::InitAndLoad(ChatShapedWindow());
-    const platform::NativeHandle firstInput = UnitNative(support::kInputBoxUnit);
+    const platform::WindowId firstInput = UnitNative(support::kInputBoxUnit);
     platform::RequestClose(UnitNative(support::kWindowUnit));
     ASSERT_FALSE(platform::IsWindow(firstInput));
-    EXPECT_EQ(UnitNative(support::kInputBoxUnit), platform::NativeHandle::none);
+    EXPECT_EQ(UnitNative(support::kInputBoxUnit), platform::WindowId::none);
 
     app::LoadWindow(support::kTestWindowNumber);
     EXPECT_EQ(support::CallsOf(support::kWindowUnit, EventNumber::created).size(), 2u);

@@ -32,7 +32,7 @@ std::vector<QWidget*> ControlsBottomToTop(QWidget* container)
     std::vector<QWidget*> controls;
     for (QObject* child : container->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (widget && platform::qt::HandleOf(widget) != platform::NativeHandle::none)
+        if (widget && platform::qt::HandleOf(widget) != platform::WindowId::none)
             controls.push_back(widget);
     }
     return controls;
@@ -91,10 +91,10 @@ TEST_F(ChatWindowBuilt, ControlsGetCommandNumbersInReverseDefinitionOrderAndSitI
     // Nothing else was built into the window.
     int registered = 0;
     for (const QWidget* child : window->findChildren<QWidget*>())
-        registered += platform::qt::HandleOf(child) != platform::NativeHandle::none;
+        registered += platform::qt::HandleOf(child) != platform::WindowId::none;
     EXPECT_EQ(registered, 7);
-    EXPECT_EQ(platform::GetParent(app::FindControl(chat::kChatWindow)->native),
-        platform::NativeHandle::none);
+    EXPECT_EQ(
+        platform::GetParent(app::FindControl(chat::kChatWindow)->native), platform::WindowId::none);
 }
 
 TEST_F(ChatWindowBuilt, EarlierControlsInDefinitionOrderLieOnTopOfLaterOnes)
@@ -118,7 +118,7 @@ TEST_F(ChatWindowBuilt, TheWindowIsCentredOnTheWholeScreenWithItsFixedOuterSizeA
     ASSERT_GT(screen.width, 0);
     const int left = (screen.width - 375) / 2;
     const int top = (screen.height - 345) / 2;
-    const platform::NativeHandle self = app::FindControl(chat::kChatWindow)->native;
+    const platform::WindowId self = app::FindControl(chat::kChatWindow)->native;
     EXPECT_EQ(platform::GetWindowRect(self), (platform::Rect { left, top, left + 375, top + 345 }));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(left, top));

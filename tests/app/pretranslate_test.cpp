@@ -51,7 +51,7 @@ std::size_t FocusedUnit()
 {
     const app::LoadedWindow* window = app::FindLoadedWindow(support::kTestWindowNumber);
     for (std::size_t unit = 0; window && unit < window->controls.size(); ++unit) {
-        if (platform::GetFocus() != platform::NativeHandle::none
+        if (platform::GetFocus() != platform::WindowId::none
             && UnitNative(unit) == platform::GetFocus())
             return unit;
     }
@@ -195,7 +195,7 @@ TEST(AltF4Key, ClosesTheWindowFromAnyControlAsTheCloseBoxDoes)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_NO_FATAL_FAILURE(ShowWithFocusIn(ChatShapedWindow(), row.focus));
-        const platform::NativeHandle window = UnitNative(support::kWindowUnit);
+        const platform::WindowId window = UnitNative(support::kWindowUnit);
         support::PressKey(UnitNative(row.focus), vk::kF1 + 3, row.modifiers);
         EXPECT_EQ(CallsOf(support::kWindowUnit, EventNumber::closeQueryFirst).size(), 1u);
         EXPECT_FALSE(platform::IsWindow(window));
@@ -241,7 +241,7 @@ protected:
 
     std::string Text() const { return platform::GetText(input); }
 
-    platform::NativeHandle input = platform::NativeHandle::none;
+    platform::WindowId input = platform::WindowId::none;
 };
 
 TEST_F(InputFocused, KeyEventsCarryTheNormalisedKeyCodeAndTheShiftState)
@@ -510,8 +510,7 @@ TEST(WindowFocus, ActivatedAgainTheWindowGivesTheFocusBackToWhereItWas)
     support::PressKey(platform::GetFocus(), vk::kTab, 0, U'\t');
     ASSERT_EQ(FocusedUnit(), support::kSendButtonUnit);
 
-    const platform::NativeHandle other
-        = platform::CreateTopLevelWindow({ "", {}, { 0, 0, 60, 40 } });
+    const platform::WindowId other = platform::CreateTopLevelWindow({ "", {}, { 0, 0, 60, 40 } });
     platform::ShowWindow(other, platform::ShowMode::show);
     ASSERT_EQ(platform::memory::ActiveWindow(), other);
     EXPECT_EQ(CallsOf(support::kWindowUnit, EventNumber::deactivated).size(), 1u);

@@ -80,7 +80,7 @@ platform::Point WindowPosition()
 bool FocusInInput()
 {
     return platform::GetFocus() == NativeOf(编辑框2)
-        && NativeOf(编辑框2) != platform::NativeHandle::none;
+        && NativeOf(编辑框2) != platform::WindowId::none;
 }
 
 bool HistoryIsSingleLine()
@@ -225,7 +225,7 @@ protected:
     {
         app::InitFrame(chat::ChatWindowDefinitions());
         app::LoadWindow(chat::kChatWindowNumber);
-        ASSERT_NE(NativeOf(kChatWindow), platform::NativeHandle::none);
+        ASSERT_NE(NativeOf(kChatWindow), platform::WindowId::none);
     }
 };
 
@@ -612,7 +612,7 @@ enum class FirstAction { send, clear };
     app::InitFrame(chat::ChatWindowDefinitions());
     app::LoadWindow(chat::kChatWindowNumber);
     ExitOnAnyMessageBox();
-    const platform::NativeHandle input = NativeOf(编辑框2);
+    const platform::WindowId input = NativeOf(编辑框2);
     if (action == FirstAction::send) {
         Type("hello");
         support::PostKey(input, kReturnKey, 0, U'\r');

@@ -35,10 +35,10 @@ using chat::编辑框2;
 
 using support::WidgetOf;
 
-platform::NativeHandle NativeOf(app::ControlRef control)
+platform::WindowId NativeOf(app::ControlRef control)
 {
     const app::ControlEntry* entry = app::FindControl(control);
-    return entry ? entry->native : platform::NativeHandle::none;
+    return entry ? entry->native : platform::WindowId::none;
 }
 
 // What the window system shows: the title bar, or an edit box's text (line breaks as CR LF).

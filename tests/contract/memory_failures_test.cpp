@@ -70,12 +70,12 @@ TEST_F(MemoryFailures, AnEditBoxThatCannotBeMadeAnewKeepsTheOldOne)
 {
     LoadChatWindow();
     services::WriteProperty(chat::编辑框1, EditBoxProperty::content, std::string_view("kept"));
-    const platform::NativeHandle before = app::FindControl(chat::编辑框1)->native;
+    const platform::WindowId before = app::FindControl(chat::编辑框1)->native;
     const bool multiLine
         = services::ReadProperty(chat::编辑框1, EditBoxProperty::multiLine).AsInteger() != 0;
     platform::memory::FailNextCreations(1);
     services::WriteProperty(chat::编辑框1, EditBoxProperty::multiLine, !multiLine);
-    const platform::NativeHandle after = app::FindControl(chat::编辑框1)->native;
+    const platform::WindowId after = app::FindControl(chat::编辑框1)->native;
     EXPECT_EQ(after, before);
     EXPECT_TRUE(platform::IsWindow(after));
     EXPECT_EQ(platform::GetText(after), "kept");

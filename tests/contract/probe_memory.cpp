@@ -15,7 +15,7 @@ const char* Name()
     return "in-memory";
 }
 
-bool WrapsAtWords(platform::NativeHandle edit)
+bool WrapsAtWords(platform::WindowId edit)
 {
     return platform::memory::WrapsAtWords(edit);
 }
@@ -25,7 +25,7 @@ void AnswerNextMessageBox(platform::MessageBoxAnswer answer)
     platform::memory::AnswerNextMessageBoxes({ answer });
 }
 
-bool QueueKeyPress(platform::NativeHandle target, std::int32_t virtualKey)
+bool QueueKeyPress(platform::WindowId target, std::int32_t virtualKey)
 {
     platform::Message message;
     message.kind = platform::MessageKind::keyDown;

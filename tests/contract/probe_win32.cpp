@@ -59,7 +59,7 @@ const char* Name()
     return "Win32";
 }
 
-bool WrapsAtWords(platform::NativeHandle edit)
+bool WrapsAtWords(platform::WindowId edit)
 {
     const HWND hwnd = platform::win32::HwndOf(edit);
     return hwnd && (::GetWindowLongW(hwnd, GWL_STYLE) & ES_AUTOHSCROLL) == 0;
@@ -71,7 +71,7 @@ void AnswerNextMessageBox(platform::MessageBoxAnswer answer)
     ::SetTimer(nullptr, 0, 20, &PressAnswer);
 }
 
-bool QueueKeyPress(platform::NativeHandle target, std::int32_t virtualKey)
+bool QueueKeyPress(platform::WindowId target, std::int32_t virtualKey)
 {
     // Input from the keyboard, not a posted message: it goes to the focused control, and a pump
     // that keeps the user's input waiting leaves it in the queue.

@@ -54,7 +54,7 @@ protected:
         support::RunAfter(milliseconds, std::move(action));
     }
 
-    static platform::NativeHandle SendButton() { return support::UnitNative(kSendButtonUnit); }
+    static platform::WindowId SendButton() { return support::UnitNative(kSendButtonUnit); }
     static std::size_t SendClicks()
     {
         return support::CallsOf(kSendButtonUnit, EventNumber::clicked).size();
@@ -189,7 +189,7 @@ TEST_F(WaitTest, QuitRequestedDuringTheWaitEndsHandlingButNotTheWait)
 // on to its deadline, handles nothing after the close, and leaves the quit request to the loop.
 TEST_F(WaitTest, ClosingTheWindowDuringAWaitLeavesTheQuitToTheLoop)
 {
-    const platform::NativeHandle window = support::UnitNative(support::kWindowUnit);
+    const platform::WindowId window = support::UnitNative(support::kWindowUnit);
     bool late = false;
     bool lateBeforeWaitEnded = true;
     bool quitPendingAfterWait = false;

@@ -77,11 +77,11 @@ protected:
             GetParam().multiLine);
     }
 
-    static platform::NativeHandle Box() { return NativeOf(GetParam().box); }
+    static platform::WindowId Box() { return NativeOf(GetParam().box); }
 };
 
 // The caret is at the end of the text with nothing selected.
-void ExpectCaretAtEnd(platform::NativeHandle box)
+void ExpectCaretAtEnd(platform::WindowId box)
 {
     const std::size_t end = platform::EditTextLength(box);
     EXPECT_EQ(platform::memory::Selection(box), (std::pair<std::size_t, std::size_t> { end, end }));

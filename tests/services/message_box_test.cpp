@@ -131,23 +131,23 @@ TEST(MessageBox, OwnerIsALoadedWindowOrAHandleAndAWindowNotLoadedIsLeftOut)
     const std::uint32_t windowControl = shape.Number(support::kWindowUnit);
     app::InitFrame(support::Freeze(std::move(windows)));
     app::LoadWindow(support::kTestWindowNumber);
-    const platform::NativeHandle window = support::UnitNative(support::kWindowUnit);
-    ASSERT_NE(window, platform::NativeHandle::none);
+    const platform::WindowId window = support::UnitNative(support::kWindowUnit);
+    ASSERT_NE(window, platform::WindowId::none);
 
     struct Row
     {
         const char* name;
         services::MessageBoxOwner owner;
-        platform::NativeHandle shownOwner;
+        platform::WindowId shownOwner;
     };
     const Row rows[] = {
-        { "none", std::monostate {}, platform::NativeHandle::none },
+        { "none", std::monostate {}, platform::WindowId::none },
         { "loaded window", app::ControlRef { support::kTestWindowNumber, windowControl }, window },
         { "native handle", window, window },
         { "window in the table but not built",
-            app::ControlRef { kUnbuiltWindowNumber, windowControl }, platform::NativeHandle::none },
+            app::ControlRef { kUnbuiltWindowNumber, windowControl }, platform::WindowId::none },
         { "unknown window number", app::ControlRef { 0x51000077, windowControl },
-            platform::NativeHandle::none },
+            platform::WindowId::none },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -60,10 +60,10 @@ protected:
 };
 
 // The unit indexes of `parent`'s controls, top of the stack first.
-std::vector<std::size_t> StackingOrder(platform::NativeHandle parent)
+std::vector<std::size_t> StackingOrder(platform::WindowId parent)
 {
     std::vector<std::size_t> order;
-    for (const platform::NativeHandle child : platform::memory::Children(parent)) {
+    for (const platform::WindowId child : platform::memory::Children(parent)) {
         for (std::size_t unit = 1; unit < support::kMaxTestUnits; ++unit) {
             if (child == UnitNative(unit))
                 order.push_back(unit);
@@ -75,7 +75,7 @@ std::vector<std::size_t> StackingOrder(platform::NativeHandle parent)
 // Where the unit lies: a window's outer frame on the screen, a control in its container.
 platform::Rect PlaceOf(std::size_t unit)
 {
-    const platform::NativeHandle native = UnitNative(unit);
+    const platform::WindowId native = UnitNative(unit);
     const platform::Rect rect = platform::GetWindowRect(native);
     if (unit == kWindowUnit)
         return rect;
@@ -179,7 +179,7 @@ TEST_F(PropertyTest, EmptyCaptionRemovesTheTitleBarOfAWindowWithoutControlBox)
     window.Unit(kWindowUnit).Set(WindowProperty::controlBox, 0);
     window.Unit(kWindowUnit).Set(WindowProperty::caption, app::SettingValue::Text("title"));
     Load(std::move(window));
-    const platform::NativeHandle native = support::UnitNative(kWindowUnit);
+    const platform::WindowId native = support::UnitNative(kWindowUnit);
     EXPECT_TRUE(platform::GetWindowStyle(native).caption);
 
     WriteProperty(Ref(kWindowUnit), WindowProperty::caption, std::string_view());
@@ -272,9 +272,9 @@ TEST_F(PropertyTest, EqualMultiLineWriteDoesNothing)
     WriteProperty(Ref(kHistoryBoxUnit), EditBoxProperty::multiLine, true);
     WriteProperty(
         Ref(kHistoryBoxUnit), EditBoxProperty::content, std::string_view("one\r\ntwo\r\nthree"));
-    const platform::NativeHandle history = UnitNative(kHistoryBoxUnit);
+    const platform::WindowId history = UnitNative(kHistoryBoxUnit);
     platform::EditSetSelection(history, 5, 5);
-    const platform::NativeHandle input = UnitNative(kInputBoxUnit);
+    const platform::WindowId input = UnitNative(kInputBoxUnit);
     app::ProcessPendingEvents();
     support::HandlerLog().clear();
 
@@ -320,19 +320,19 @@ TEST_P(FirstSwitchTest, ReplacesTheBoxInPlace)
     window.Unit(kHistoryBoxUnit)
         .Set(EditBoxProperty::content, app::SettingValue::Text("first line"));
     Load(std::move(window));
-    const platform::NativeHandle top = UnitNative(kWindowUnit);
-    const platform::NativeHandle focused = UnitNative(GetParam());
+    const platform::WindowId top = UnitNative(kWindowUnit);
+    const platform::WindowId focused = UnitNative(GetParam());
     platform::SetFocus(focused);
     ASSERT_EQ(platform::GetFocus(), focused);
     app::ProcessPendingEvents();
-    const platform::NativeHandle old = UnitNative(kHistoryBoxUnit);
+    const platform::WindowId old = UnitNative(kHistoryBoxUnit);
     const platform::Rect geometry = PlaceOf(kHistoryBoxUnit);
     const std::vector<std::size_t> stacking = StackingOrder(top);
     support::HandlerLog().clear();
 
     WriteProperty(Ref(kHistoryBoxUnit), EditBoxProperty::multiLine, true);
 
-    const platform::NativeHandle replaced = UnitNative(kHistoryBoxUnit);
+    const platform::WindowId replaced = UnitNative(kHistoryBoxUnit);
     ASSERT_EQ(platform::GetControlType(replaced), platform::ControlType::multiLineEdit);
     EXPECT_NE(replaced, old);
     EXPECT_FALSE(platform::IsWindow(old));
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(MultiLine, FirstSwitchTest,
 TEST_F(PropertyTest, ClickWaitingAtTheFirstSwitchRunsInsideTheWrite)
 {
     Load();
-    const platform::NativeHandle old = UnitNative(kHistoryBoxUnit);
+    const platform::WindowId old = UnitNative(kHistoryBoxUnit);
     bool sawOldBox = false;
     support::React(kSendButtonUnit, EventNumber::clicked, [&](const app::EventArguments&) {
         sawOldBox = UnitNative(kHistoryBoxUnit) == old;
@@ -388,7 +388,7 @@ TEST_F(PropertyTest, TypedTextSurvivesTheSwitch)
 
     WriteProperty(Ref(kHistoryBoxUnit), EditBoxProperty::multiLine, true);
 
-    const platform::NativeHandle replaced = UnitNative(kHistoryBoxUnit);
+    const platform::WindowId replaced = UnitNative(kHistoryBoxUnit);
     ASSERT_EQ(platform::GetControlType(replaced), platform::ControlType::multiLineEdit);
     EXPECT_EQ(platform::GetText(replaced), "typed text");
     EXPECT_EQ(

@@ -8,7 +8,7 @@
 #include "app/definition.h"
 #include "platform/frame_hooks.h"
 #include "platform/message_box.h"
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 #include "tests/support/test_definitions.h"
 
 #include <cstddef>
@@ -22,9 +22,9 @@ namespace support {
 
 // The native handle behind a control right now, or none; the history box is a different control
 // once it has turned multi-line, so callers look it up again after every action.
-platform::NativeHandle NativeOf(app::ControlRef control);
+platform::WindowId NativeOf(app::ControlRef control);
 // The native handle of a unit of a loaded window (none before it is built or after it is gone).
-platform::NativeHandle UnitNative(std::size_t unit, std::uint32_t windowNumber = kTestWindowNumber);
+platform::WindowId UnitNative(std::size_t unit, std::uint32_t windowNumber = kTestWindowNumber);
 
 // Forgets the backend's windows, queue, answers and clock, and the frame's windows, holds and end
 // routines, and every handler reaction and call log: a clean start for the next test when several
@@ -34,28 +34,28 @@ void ResetEverything();
 // A key pressed and released on `target` (which has the focus), handled now the way real input
 // goes, pre-translation included: key down, the character it types when `character` is not 0, key
 // up. `modifiers` are platform::kModifier* bits.
-void PressKey(platform::NativeHandle target, std::int32_t virtualKey, std::uint32_t modifiers = 0,
+void PressKey(platform::WindowId target, std::int32_t virtualKey, std::uint32_t modifiers = 0,
     char32_t character = 0);
 // Types readable text into `target` one character at a time, as a keyboard or an input method
 // delivers it; letters and digits of ASCII come with their key, others with key code 0.
-void Type(platform::NativeHandle target, std::u32string_view text);
-void Type(platform::NativeHandle target, std::string_view utf8);
+void Type(platform::WindowId target, std::u32string_view text);
+void Type(platform::WindowId target, std::string_view utf8);
 // Any input message, handled now as the window system would hand it on.
 void SendInput(const platform::Message& message);
 // A left-button click in the middle of `target`, handled now.
-void Click(platform::NativeHandle target);
+void Click(platform::WindowId target);
 
 // The same click, put at the end of the window system's queue: nothing is handled until somebody
 // pumps.
-void PostClick(platform::NativeHandle target);
+void PostClick(platform::WindowId target);
 // The same key, put at the end of the queue.
-void PostKey(platform::NativeHandle target, std::int32_t virtualKey, std::uint32_t modifiers = 0,
+void PostKey(platform::WindowId target, std::int32_t virtualKey, std::uint32_t modifiers = 0,
     char32_t character = 0);
 
 // Runs `action` once, `milliseconds` from now, from whatever pump or wait runs then.
 void RunAfter(int milliseconds, std::function<void()> action);
 // Clicks `target` `milliseconds` from now; nothing happens when it is gone by then.
-void ClickAfter(int milliseconds, platform::NativeHandle target);
+void ClickAfter(int milliseconds, platform::WindowId target);
 
 // Readable UTF-8 of UTF-16 text, and of the program's GBK bytes, for expectations and messages.
 std::string Utf8(std::u16string_view text);

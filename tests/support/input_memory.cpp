@@ -71,7 +71,7 @@ std::u32string FromUtf8(std::string_view utf8)
     return text;
 }
 
-Message KeyMessage(MessageKind kind, platform::NativeHandle target, std::int32_t virtualKey,
+Message KeyMessage(MessageKind kind, platform::WindowId target, std::int32_t virtualKey,
     std::uint32_t modifiers, char32_t character = 0)
 {
     Message message;
@@ -83,8 +83,8 @@ Message KeyMessage(MessageKind kind, platform::NativeHandle target, std::int32_t
     return message;
 }
 
-std::vector<Message> KeyMessages(platform::NativeHandle target, std::int32_t virtualKey,
-    std::uint32_t modifiers, char32_t character)
+std::vector<Message> KeyMessages(
+    platform::WindowId target, std::int32_t virtualKey, std::uint32_t modifiers, char32_t character)
 {
     std::vector<Message> messages { KeyMessage(
         MessageKind::keyDown, target, virtualKey, modifiers) };
@@ -95,7 +95,7 @@ std::vector<Message> KeyMessages(platform::NativeHandle target, std::int32_t vir
     return messages;
 }
 
-std::vector<Message> ClickMessages(platform::NativeHandle target)
+std::vector<Message> ClickMessages(platform::WindowId target)
 {
     const platform::Rect rect = platform::GetWindowRect(target);
     Message down;
@@ -119,17 +119,17 @@ std::int32_t KeyOfCharacter(char32_t c)
 
 } // namespace
 
-platform::NativeHandle NativeOf(app::ControlRef control)
+platform::WindowId NativeOf(app::ControlRef control)
 {
     const app::ControlEntry* entry = app::FindControl(control);
-    return entry ? entry->native : platform::NativeHandle::none;
+    return entry ? entry->native : platform::WindowId::none;
 }
 
-platform::NativeHandle UnitNative(std::size_t unit, std::uint32_t windowNumber)
+platform::WindowId UnitNative(std::size_t unit, std::uint32_t windowNumber)
 {
     app::LoadedWindow* window = app::FindLoadedWindow(windowNumber);
     if (!window || unit >= window->controls.size())
-        return platform::NativeHandle::none;
+        return platform::WindowId::none;
     return window->controls[unit].native;
 }
 
@@ -140,20 +140,20 @@ void ResetEverything()
     ResetHandlers();
 }
 
-void PressKey(platform::NativeHandle target, std::int32_t virtualKey, std::uint32_t modifiers,
-    char32_t character)
+void PressKey(
+    platform::WindowId target, std::int32_t virtualKey, std::uint32_t modifiers, char32_t character)
 {
     for (const Message& message : KeyMessages(target, virtualKey, modifiers, character))
         platform::memory::Send(message);
 }
 
-void Type(platform::NativeHandle target, std::u32string_view text)
+void Type(platform::WindowId target, std::u32string_view text)
 {
     for (const char32_t c : text)
         PressKey(target, KeyOfCharacter(c), 0, c);
 }
 
-void Type(platform::NativeHandle target, std::string_view utf8)
+void Type(platform::WindowId target, std::string_view utf8)
 {
     Type(target, FromUtf8(utf8));
 }
@@ -163,20 +163,20 @@ void SendInput(const platform::Message& message)
     platform::memory::Send(message);
 }
 
-void Click(platform::NativeHandle target)
+void Click(platform::WindowId target)
 {
     for (const Message& message : ClickMessages(target))
         platform::memory::Send(message);
 }
 
-void PostClick(platform::NativeHandle target)
+void PostClick(platform::WindowId target)
 {
     for (const Message& message : ClickMessages(target))
         platform::memory::Inject(message);
 }
 
-void PostKey(platform::NativeHandle target, std::int32_t virtualKey, std::uint32_t modifiers,
-    char32_t character)
+void PostKey(
+    platform::WindowId target, std::int32_t virtualKey, std::uint32_t modifiers, char32_t character)
 {
     for (const Message& message : KeyMessages(target, virtualKey, modifiers, character))
         platform::memory::Inject(message);
@@ -187,7 +187,7 @@ void RunAfter(int milliseconds, std::function<void()> action)
     platform::memory::RunAfter(static_cast<std::uint32_t>(milliseconds), std::move(action));
 }
 
-void ClickAfter(int milliseconds, platform::NativeHandle target)
+void ClickAfter(int milliseconds, platform::WindowId target)
 {
     RunAfter(milliseconds, [target] {
         if (platform::IsWindow(target))

@@ -21,7 +21,7 @@
 
 namespace {
 
-using platform::NativeHandle;
+using platform::WindowId;
 
 // What the frame's hooks saw, and what the pre-translation answers.
 struct Recorder
@@ -55,11 +55,11 @@ protected:
         g_recorder = {};
         platform::FrameHooks hooks;
         hooks.preTranslate = &Record;
-        hooks.destroying = [](NativeHandle) { g_recorder.events.push_back("destroying"); };
-        hooks.destroyed = [](NativeHandle) { g_recorder.events.push_back("destroyed"); };
+        hooks.destroying = [](WindowId) { g_recorder.events.push_back("destroying"); };
+        hooks.destroyed = [](WindowId) { g_recorder.events.push_back("destroyed"); };
         platform::SetFrameHooks(hooks);
         m_window = platform::CreateTopLevelWindow({ "", {}, { 100, 100, 475, 445 } });
-        ASSERT_NE(m_window, NativeHandle::none);
+        ASSERT_NE(m_window, WindowId::none);
     }
 
     void TearDown() override
@@ -68,7 +68,7 @@ protected:
         platform::SetFrameHooks({});
     }
 
-    NativeHandle Edit(platform::ControlType type, const char* accessibleName = "")
+    WindowId Edit(platform::ControlType type, const char* accessibleName = "")
     {
         platform::ControlCreation creation;
         creation.type = type;
@@ -76,13 +76,13 @@ protected:
         creation.rect = { 10, 10, 300, 120 };
         creation.commandNumber = 100;
         creation.accessibleName = accessibleName;
-        const NativeHandle edit = platform::CreateControl(creation);
+        const WindowId edit = platform::CreateControl(creation);
         platform::ShowWindow(edit, platform::ShowMode::withoutActivating);
         return edit;
     }
 
     // A single-line box as high as the chat window's input box, 48 pixels, hidden.
-    NativeHandle InputBox()
+    WindowId InputBox()
     {
         platform::ControlCreation creation;
         creation.type = platform::ControlType::singleLineEdit;
@@ -92,7 +92,7 @@ protected:
     }
 
     // Posts a key press with its character as the keyboard would, with `modifiers` held.
-    static void Press(NativeHandle target, WPARAM key, std::uint32_t modifiers = 0)
+    static void Press(WindowId target, WPARAM key, std::uint32_t modifiers = 0)
     {
         BYTE state[256] {};
         if (modifiers & platform::kModifierCtrl)
@@ -111,12 +111,12 @@ protected:
             platform::ProcessPendingMessages();
     }
 
-    NativeHandle m_window = NativeHandle::none;
+    WindowId m_window = WindowId::none;
 };
 
 TEST_F(Backend, KeysReachThePreTranslationWithTheirCodesAndModifiersBeforeTheControl)
 {
-    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    const WindowId edit = Edit(platform::ControlType::singleLineEdit);
     // The key state is the thread's when a key is handled, so each press is handled in turn.
     Press(edit, 'A', platform::kModifierShift);
     Pump();
@@ -139,7 +139,7 @@ TEST_F(Backend, KeysReachThePreTranslationWithTheirCodesAndModifiersBeforeTheCon
 
 TEST_F(Backend, AConsumedKeyTypesNothingAndAReplacedCharacterIsTypedInstead)
 {
-    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    const WindowId edit = Edit(platform::ControlType::singleLineEdit);
     g_recorder.consumeKey = 'X';
     g_recorder.replaceCharacter = 'b';
     g_recorder.replacement = 0x4F60; // 你
@@ -156,7 +156,7 @@ TEST_F(Backend, CtrlASelectsTheWholeTextOfEitherEditBox)
 {
     for (const auto type :
         { platform::ControlType::singleLineEdit, platform::ControlType::multiLineEdit }) {
-        const NativeHandle edit = Edit(type);
+        const WindowId edit = Edit(type);
         platform::SetText(edit, "first\r\nsecond");
         platform::EditSetSelection(edit, 2, 2);
         Press(edit, 'A', platform::kModifierCtrl);
@@ -186,7 +186,7 @@ void PutOnClipboard(const std::wstring& text)
 
 TEST_F(Backend, APasteIntoTheSingleLineBoxKeepsEveryLineAndDropsANul)
 {
-    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    const WindowId edit = Edit(platform::ControlType::singleLineEdit);
     PutOnClipboard(std::wstring(L"one\r\ntwo\nthree\0four", 19));
     ::SendMessageW(platform::win32::HwndOf(edit), WM_PASTE, 0, 0);
     EXPECT_EQ(platform::GetText(edit), "one\r\ntwo\nthreefour");
@@ -194,14 +194,14 @@ TEST_F(Backend, APasteIntoTheSingleLineBoxKeepsEveryLineAndDropsANul)
 
 TEST_F(Backend, TheMultiLineBoxShowsEveryLineBreakAsCrLf)
 {
-    const NativeHandle edit = Edit(platform::ControlType::multiLineEdit);
+    const WindowId edit = Edit(platform::ControlType::multiLineEdit);
     platform::SetText(edit, "a\nb\rc\r\nd");
     platform::EditSetSelection(edit, 100, 100);
     platform::EditReplaceSelection(edit, "\ne");
     EXPECT_EQ(platform::GetText(edit), "a\r\nb\r\nc\r\nd\r\ne");
 }
 
-bool Wraps(NativeHandle edit)
+bool Wraps(WindowId edit)
 {
     return (::GetWindowLongW(platform::win32::HwndOf(edit), GWL_STYLE) & ES_AUTOHSCROLL) == 0;
 }
@@ -210,7 +210,7 @@ bool Wraps(NativeHandle edit)
 // the box stops wrapping while it holds one, keeping everything else about it.
 TEST_F(Backend, ALongUnbrokenRunStopsTheWrappingUntilTheWholeTextIsSetAnew)
 {
-    const NativeHandle edit = Edit(platform::ControlType::multiLineEdit);
+    const WindowId edit = Edit(platform::ControlType::multiLineEdit);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     platform::SetFocus(edit);
     platform::SetText(edit, "first line\r\n");
@@ -233,7 +233,7 @@ TEST_F(Backend, ALongUnbrokenRunStopsTheWrappingUntilTheWholeTextIsSetAnew)
 
 TEST_F(Backend, WhileAQuitIsRequestedNothingIsHandledAndTheRequestStays)
 {
-    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    const WindowId edit = Edit(platform::ControlType::singleLineEdit);
     platform::PostQuitRequest(3);
     Press(edit, 'Q');
     Pump();
@@ -258,14 +258,14 @@ void Type(WORD key)
 
 TEST_F(Backend, HeldInputStaysQueuedInOrderWhileOtherMessagesAreHandled)
 {
-    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    const WindowId edit = Edit(platform::ControlType::singleLineEdit);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     platform::SetFocus(edit);
     Pump();
     ASSERT_EQ(platform::GetFocus(), edit);
     platform::FrameHooks hooks;
     hooks.preTranslate = &Record;
-    hooks.closeRequested = [](NativeHandle) { g_recorder.events.push_back("close"); };
+    hooks.closeRequested = [](WindowId) { g_recorder.events.push_back("close"); };
     platform::SetFrameHooks(hooks);
     Type('K');
     Type('L');
@@ -300,10 +300,10 @@ TEST_F(Backend, FocusGivenToAControlOfAHiddenWindowIsLeftToTheFrameAndTheWindowT
     // Which control has the focus when the window is activated is the frame's to say in its
     // activated hook; with no hook, nothing of the earlier call is remembered, and the window
     // itself takes the focus so that the keyboard still reaches it.
-    const NativeHandle first = Edit(platform::ControlType::singleLineEdit);
-    const NativeHandle second = Edit(platform::ControlType::multiLineEdit);
+    const WindowId first = Edit(platform::ControlType::singleLineEdit);
+    const WindowId second = Edit(platform::ControlType::multiLineEdit);
     platform::SetFocus(second);
-    EXPECT_EQ(platform::GetWindowFocus(m_window), NativeHandle::none);
+    EXPECT_EQ(platform::GetWindowFocus(m_window), WindowId::none);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     Pump();
     EXPECT_EQ(platform::GetFocus(), m_window);
@@ -314,7 +314,7 @@ TEST_F(Backend, FocusGivenToAControlOfAHiddenWindowIsLeftToTheFrameAndTheWindowT
 
 TEST_F(Backend, ADestroyedWindowIsGoneAtOnceAndTheFrameIsTold)
 {
-    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    const WindowId edit = Edit(platform::ControlType::singleLineEdit);
     platform::DestroyWindow(m_window);
     EXPECT_FALSE(platform::IsWindow(m_window));
     EXPECT_FALSE(platform::IsWindow(edit));
@@ -349,7 +349,7 @@ RECT ClientInWindow(HWND hwnd)
 // high, which the box must follow when it gets it.
 TEST_F(Backend, TheSingleLineBoxShowsItsOneLineInTheVerticalMiddle)
 {
-    const NativeHandle edit = InputBox();
+    const WindowId edit = InputBox();
     const HWND hwnd = platform::win32::HwndOf(edit);
     LOGFONTW large {};
     large.lfHeight = -24;
@@ -392,7 +392,7 @@ TEST_F(Backend, OtherBoxesKeepTheirWholeInside)
         creation.type = row.type;
         creation.parent = m_window;
         creation.rect = row.rect;
-        const NativeHandle edit = platform::CreateControl(creation);
+        const WindowId edit = platform::CreateControl(creation);
         const RECT client = ClientInWindow(platform::win32::HwndOf(edit));
         EXPECT_EQ(client.top, edge);
         EXPECT_EQ(client.bottom, row.rect.Height() - edge);
@@ -422,7 +422,7 @@ DWORD Caret(HWND hwnd)
 
 TEST_F(Backend, AClickAboveOrBelowTheLineIsAClickOnTheBorderAndLeavesTheCaret)
 {
-    const NativeHandle edit = InputBox();
+    const WindowId edit = InputBox();
     platform::ShowWindow(edit, platform::ShowMode::withoutActivating);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     platform::SetText(edit, "abcdef");
@@ -462,7 +462,7 @@ struct Spoken
     std::wstring value;
 };
 
-Spoken SpokenOf(NativeHandle control)
+Spoken SpokenOf(WindowId control)
 {
     Spoken spoken;
     IAccessible* accessible = nullptr;
@@ -513,7 +513,7 @@ TEST_F(Backend, AnEditBoxWithAnAccessibleNameTellsScreenReadersThatName)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const NativeHandle edit = Edit(row.type, row.accessibleName);
+        const WindowId edit = Edit(row.type, row.accessibleName);
         platform::SetText(edit, "typed");
         const Spoken spoken = SpokenOf(edit);
         EXPECT_EQ(spoken.name, row.expectedName);
@@ -555,8 +555,8 @@ TEST_F(Backend, ScreenReadersHearTextAddedToABoxWithoutTheFocusAndEveryNewTitle)
     const HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE,
         nullptr, &Hear, ::GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     ASSERT_NE(hook, nullptr);
-    const NativeHandle history = Edit(platform::ControlType::multiLineEdit);
-    const NativeHandle input = InputBox();
+    const WindowId history = Edit(platform::ControlType::multiLineEdit);
+    const WindowId input = InputBox();
     platform::ShowWindow(input, platform::ShowMode::withoutActivating);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     const HWND historyHwnd = platform::win32::HwndOf(history);
@@ -567,7 +567,7 @@ TEST_F(Backend, ScreenReadersHearTextAddedToABoxWithoutTheFocusAndEveryNewTitle)
     struct Case
     {
         const char* name;
-        NativeHandle focus;
+        WindowId focus;
     };
     std::size_t heardWithFocus = 0;
     for (const Case& row : { Case { "the box has the focus", history },

@@ -16,7 +16,7 @@
 
 namespace {
 
-using platform::NativeHandle;
+using platform::WindowId;
 
 // The frame's hook ends the program with its report; this one says it was reached and ends with
 // a code of its own, which neither an abort nor the backend's own fallback gives.
@@ -44,7 +44,7 @@ TEST(OutOfMemoryDeathTest, AnAllocationFailureWhileAMessageIsHandledReachesTheFr
         std::function<void(HWND)> send;
     };
     platform::FrameHooks inCloseRequest;
-    inCloseRequest.closeRequested = [](NativeHandle) { FailToAllocate(); };
+    inCloseRequest.closeRequested = [](WindowId) { FailToAllocate(); };
     platform::FrameHooks inPreTranslation;
     inPreTranslation.preTranslate
         = [](const platform::Message&) -> platform::PreTranslationResult { FailToAllocate(); };
@@ -70,7 +70,7 @@ TEST(OutOfMemoryDeathTest, AnAllocationFailureWhileAMessageIsHandledReachesTheFr
                 platform::FrameHooks hooks = row.hooks;
                 hooks.outOfMemory = &ReportReached;
                 platform::SetFrameHooks(hooks);
-                const NativeHandle window
+                const WindowId window
                     = platform::CreateTopLevelWindow({ "", {}, { 100, 100, 475, 445 } });
                 row.send(platform::win32::HwndOf(window));
                 std::fputs("handled without a report\n", stderr);

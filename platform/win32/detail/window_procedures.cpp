@@ -24,8 +24,8 @@ void Notify(HWND container, WPARAM wParam, LPARAM lParam)
     if (HIWORD(wParam) == EN_CHANGE)
         ForgetBoxTextEnd(sender);
     const RegisteredWindow* entry = EntryOf(sender);
-    const NativeHandle containerHandle = HandleOf(container);
-    if (!entry || containerHandle == NativeHandle::none || !Hooks().notify)
+    const WindowId containerHandle = HandleOf(container);
+    if (!entry || containerHandle == WindowId::none || !Hooks().notify)
         return;
     const WORD code = HIWORD(wParam);
     if (code == BN_CLICKED && entry->type == ControlType::pushButton)
@@ -57,7 +57,7 @@ bool Contains(HWND window, HWND other)
 // focus itself, so that the keyboard still reaches it.
 void OnActivate(HWND hwnd, bool active)
 {
-    const NativeHandle handle = HandleOf(hwnd);
+    const WindowId handle = HandleOf(hwnd);
     RegisteredWindow* entry = EntryOf(handle);
     if (!entry)
         return;
@@ -110,8 +110,8 @@ LRESULT CALLBACK TopLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
     switch (message) {
     case WM_CLOSE: {
         // The frame decides whether the window goes, and destroys it itself.
-        const NativeHandle handle = HandleOf(hwnd);
-        if (handle != NativeHandle::none && Hooks().closeRequested)
+        const WindowId handle = HandleOf(hwnd);
+        if (handle != WindowId::none && Hooks().closeRequested)
             Hooks().closeRequested(handle);
         return 0;
     }
@@ -164,7 +164,7 @@ void PasteWhole(HWND edit)
 
 LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const NativeHandle handle = HandleOf(hwnd);
+    const WindowId handle = HandleOf(hwnd);
     const RegisteredWindow* entry = EntryOf(handle);
     if (entry && entry->type == ControlType::singleLineEdit) {
         LRESULT result = 0;
@@ -176,13 +176,13 @@ LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         const LRESULT result = ClassProcedure(hwnd, message, wParam, lParam);
         if (RegisteredWindow* topLevel = TopLevelEntryOf(hwnd))
             topLevel->focus = handle;
-        if (handle != NativeHandle::none && Hooks().focusGained)
+        if (handle != WindowId::none && Hooks().focusGained)
             Hooks().focusGained(handle);
         return result;
     }
     case WM_KILLFOCUS: {
         const LRESULT result = ClassProcedure(hwnd, message, wParam, lParam);
-        if (handle != NativeHandle::none && Hooks().focusLost)
+        if (handle != WindowId::none && Hooks().focusLost)
             Hooks().focusLost(handle);
         return result;
     }

@@ -77,7 +77,7 @@ void SetWrapping(RegisteredWindow& entry, bool wrap, bool keepText)
         ::SetFocus(fresh);
 }
 
-RegisteredWindow* WrappingBox(NativeHandle edit)
+RegisteredWindow* WrappingBox(WindowId edit)
 {
     RegisteredWindow* entry = EntryOf(edit);
     return entry && entry->type == ControlType::multiLineEdit && entry->wrapsLongLines ? entry
@@ -102,7 +102,7 @@ std::size_t RunEndingAt(RegisteredWindow& entry, std::size_t position, std::size
 
 } // namespace
 
-void SetBoxText(NativeHandle edit, const std::wstring& text)
+void SetBoxText(WindowId edit, const std::wstring& text)
 {
     if (RegisteredWindow* entry = WrappingBox(edit)) {
         SetWrapping(*entry, WrapsAtWordsForWholeText(Utf16Of(text)), false);
@@ -113,7 +113,7 @@ void SetBoxText(NativeHandle edit, const std::wstring& text)
     ::SetWindowTextW(HwndOf(edit), text.c_str());
 }
 
-void ReplaceBoxSelection(NativeHandle edit, const std::wstring& text)
+void ReplaceBoxSelection(WindowId edit, const std::wstring& text)
 {
     if (RegisteredWindow* entry = WrappingBox(edit); entry && Wraps(entry->hwnd)) {
         DWORD start = 0;
@@ -135,7 +135,7 @@ void ReplaceBoxSelection(NativeHandle edit, const std::wstring& text)
     ::SendMessageW(HwndOf(edit), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void ForgetBoxTextEnd(NativeHandle edit)
+void ForgetBoxTextEnd(WindowId edit)
 {
     if (g_changingBoxText)
         return;

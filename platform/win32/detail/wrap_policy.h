@@ -9,7 +9,7 @@
 // reads its text back.
 #pragma once
 
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 #include <string>
 
@@ -17,13 +17,13 @@ namespace platform::detail {
 
 // Sets the box's whole text (CR LF line breaks), fitting its wrapping to it first so that the text
 // is laid out once.
-void SetBoxText(NativeHandle edit, const std::wstring& text);
+void SetBoxText(WindowId edit, const std::wstring& text);
 // Puts `text` (CR LF line breaks) in place of the box's selection, fitting its wrapping first. May
 // replace the box's native control by one that does not wrap; the handle, text, selection, place,
 // stacking and focus stay.
-void ReplaceBoxSelection(NativeHandle edit, const std::wstring& text);
+void ReplaceBoxSelection(WindowId edit, const std::wstring& text);
 // The box's text changed by other means than the two above (the user typing into it): what it
 // kept of its text is no longer known.
-void ForgetBoxTextEnd(NativeHandle edit);
+void ForgetBoxTextEnd(WindowId edit);
 
 } // namespace platform::detail
