@@ -1,8 +1,8 @@
-// What every backend answers alike for a window or control: its type and command number, as it
-// was made, and whether it is a top-level window.
-#include "platform/controls.h"
-
+// What every backend answers alike for a window or control from its registry: its type and
+// command number, as it was made, and whether it is a top-level window.
 #include "platform/detail/handle_registry.h"
+
+#include "platform/controls.h"
 
 namespace platform {
 
