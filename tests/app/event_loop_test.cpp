@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,15 +30,16 @@ constexpr std::int32_t kReturnKey = 13;
 // Runs the loop; a loop that has not ended after five seconds fails the test and is ended.
 void RunEventLoopWithWatchdog()
 {
-    bool ended = false;
-    support::RunAfter(5000, [&ended] {
-        if (ended)
+    // Shared with the watchdog, which outlives this call when the loop ends in time.
+    const auto ended = std::make_shared<bool>(false);
+    support::RunAfter(5000, [ended] {
+        if (*ended)
             return;
         ADD_FAILURE() << "the event loop did not end";
         platform::PostQuitRequest(99);
     });
     app::RunEventLoop();
-    ended = true;
+    *ended = true;
 }
 
 // The window's own close queries and destroyed event, in the order they were raised.
