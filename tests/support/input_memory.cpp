@@ -13,13 +13,6 @@
 
 namespace support {
 
-namespace {
-
-using platform::Message;
-using platform::MessageKind;
-
-} // namespace
-
 std::string Utf8(std::u16string_view text)
 {
     std::string utf8;
@@ -55,6 +48,9 @@ std::string Readable(std::string_view gbk)
 }
 
 namespace {
+
+using platform::Message;
+using platform::MessageKind;
 
 std::u32string FromUtf8(std::string_view utf8)
 {
