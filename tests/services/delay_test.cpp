@@ -168,7 +168,7 @@ TEST_F(WaitTest, QuitRequestedDuringTheWaitEndsHandlingButNotTheWait)
     bool posted = false;
     bool late = false;
     // What is posted behind the request, and a timer that comes due after it, stay unhandled.
-    RunAfter(5, [this, &posted] {
+    RunAfter(5, [&posted] {
         platform::PostQuitRequest(0);
         Post(posted);
         support::PostClick(SendButton());
