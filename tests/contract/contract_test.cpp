@@ -31,6 +31,7 @@ struct Recorder
     std::vector<std::string> events;
     std::vector<platform::Message> keyDowns;
     bool destroyAgainWhileDestroying = false;
+    bool consumeKeyDowns = false;
     WindowId focusOnActivation = WindowId::none;
 };
 Recorder g_recorder;
@@ -44,9 +45,12 @@ protected:
         g_recorder = {};
         platform::FrameHooks hooks;
         hooks.preTranslate = [](const platform::Message& message) {
-            if (message.kind == platform::MessageKind::keyDown)
-                g_recorder.keyDowns.push_back(message);
-            return platform::PreTranslationResult {};
+            if (message.kind != platform::MessageKind::keyDown)
+                return platform::PreTranslationResult {};
+            g_recorder.keyDowns.push_back(message);
+            return g_recorder.consumeKeyDowns
+                ? platform::PreTranslationResult { platform::PreTranslation::consume, 0 }
+                : platform::PreTranslationResult {};
         };
         hooks.destroying = [](WindowId window) {
             g_recorder.events.push_back("destroying");
@@ -325,6 +329,28 @@ TEST_F(Contract, HeldInputWaitsForAPumpThatHandlesIt)
     ASSERT_EQ(g_recorder.keyDowns.size(), 1u);
     EXPECT_EQ(g_recorder.keyDowns.front().target, edit);
     EXPECT_EQ(g_recorder.keyDowns.front().virtualKey, 'A');
+}
+
+// The character a key types comes from its key-down: a key-down the frame consumes types nothing,
+// and the next key types as ever.
+TEST_F(Contract, AKeyDownTheFrameConsumesTypesNothing)
+{
+    const WindowId edit = Control(ControlType::singleLineEdit);
+    platform::ShowWindow(edit, platform::ShowMode::withoutActivating);
+    platform::ShowWindow(m_window, platform::ShowMode::show);
+    platform::SetFocus(edit);
+    probe::Settle();
+    g_recorder.consumeKeyDowns = true;
+    if (!probe::QueueKeyPress(edit, 'A'))
+        GTEST_SKIP() << probe::Name() << ": no queued input of the window system here";
+    probe::Settle();
+    ASSERT_EQ(g_recorder.keyDowns.size(), 1u);
+    EXPECT_EQ(platform::GetText(edit), "");
+
+    g_recorder.consumeKeyDowns = false;
+    ASSERT_TRUE(probe::QueueKeyPress(edit, 'A'));
+    probe::Settle();
+    EXPECT_EQ(platform::GetText(edit), "a");
 }
 
 } // namespace
