@@ -12,6 +12,7 @@
 #include "platform/window.h"
 #include "services/properties.h"
 #include "tests/support/chat_window.h"
+#include "tests/support/message_box_driver.h"
 #include "tests/support/qt_input.h"
 
 #include <cstdio>
@@ -104,6 +105,24 @@ void PressInInput(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 class ChatWindow : public support::ChatWindowTest
 {
 };
+
+// The keypad's Enter reaches the frame as Enter: it sends, and on an empty input it shows the
+// message box, as the main Enter key does.
+TEST_F(ChatWindow, TheKeypadEnterSendsAsEnterDoes)
+{
+    Type("hi");
+    PressInInput(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(ShownText(编辑框2), u"");
+    EXPECT_TRUE(ShownText(编辑框1).ends_with(u"\r\n\r\nhi\r\n"));
+
+    bool boxShown = false;
+    support::MessageBoxDriver driver([&](QMessageBox& box) {
+        boxShown = true;
+        support::ClickButton(box, QMessageBox::Ok);
+    });
+    PressInInput(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(boxShown);
+}
 
 TEST_F(ChatWindow, KeepsPastedTextThatGbkLacks)
 {
