@@ -67,8 +67,8 @@ bool RaiseEvent(EventRecord& record)
     return true;
 }
 
-void HandleNotification(platform::NativeHandle container, std::int32_t commandNumber,
-    platform::Notification notification, platform::NativeHandle sender)
+void HandleNotification(platform::WindowId container, std::int32_t commandNumber,
+    platform::Notification notification, platform::WindowId sender)
 {
     LoadedWindow* window = FindWindowOfNative(container);
     if (!window)

@@ -30,7 +30,7 @@ bool RaiseEvent(EventRecord& record);
 
 // A control's notification to its container, handed back to the control that sent it: buttons
 // raise `clicked`, edit boxes their content-changed event unless a write is setting their text.
-void HandleNotification(platform::NativeHandle container, std::int32_t commandNumber,
-    platform::Notification notification, platform::NativeHandle sender);
+void HandleNotification(platform::WindowId container, std::int32_t commandNumber,
+    platform::Notification notification, platform::WindowId sender);
 
 } // namespace app

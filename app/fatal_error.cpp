@@ -39,7 +39,7 @@ void ReportFatalError(std::string_view message, std::int32_t code)
     const std::string text = BuildFatalReportText(message, code);
     // Not modal: the program's windows still take input, which runs no handler.
     platform::ShowMessageBox(platform::MessageBoxRequest {
-        platform::NativeHandle::none, text, kReportTitle, platform::kMessageBoxIconStop });
+        platform::WindowId::none, text, kReportTitle, platform::kMessageBoxIconStop });
     DropEndRoutines();
     EndProgram(kFatalExitCode);
 }

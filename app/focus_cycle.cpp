@@ -27,10 +27,10 @@ std::vector<std::size_t> CurrentTabCycle(const LoadedWindow& window)
     return TabCycle(candidates);
 }
 
-std::optional<std::size_t> IndexOfNative(const LoadedWindow& window, platform::NativeHandle native)
+std::optional<std::size_t> IndexOfNative(const LoadedWindow& window, platform::WindowId native)
 {
     for (std::size_t index = 0; index < window.controls.size(); ++index) {
-        if (native != platform::NativeHandle::none && window.controls[index].native == native)
+        if (native != platform::WindowId::none && window.controls[index].native == native)
             return index;
     }
     return std::nullopt;
@@ -46,10 +46,10 @@ void MoveFocusInTabOrder(LoadedWindow& window, TabDirection direction)
         platform::SetFocus(window.controls[*next].native);
 }
 
-platform::NativeHandle FirstFocusableControl(LoadedWindow& window)
+platform::WindowId FirstFocusableControl(LoadedWindow& window)
 {
     const std::vector<std::size_t> cycle = CurrentTabCycle(window);
-    return cycle.empty() ? platform::NativeHandle::none : window.controls[cycle.front()].native;
+    return cycle.empty() ? platform::WindowId::none : window.controls[cycle.front()].native;
 }
 
 } // namespace app

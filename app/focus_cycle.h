@@ -3,13 +3,13 @@
 
 #include "app/loaded_windows.h"
 #include "app/tab_order.h"
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 namespace app {
 
 // Gives the focus to the next (or previous) control of the window's tab order.
 void MoveFocusInTabOrder(LoadedWindow& window, TabDirection direction);
 // The first control of the tab order that can take the focus now, or none.
-platform::NativeHandle FirstFocusableControl(LoadedWindow& window);
+platform::WindowId FirstFocusableControl(LoadedWindow& window);
 
 } // namespace app

@@ -3,11 +3,13 @@
 
 #include "app/end_processing.h"
 #include "app/event_dispatch.h"
+#include "app/event_hold.h"
 #include "app/event_loop.h"
 #include "app/fatal_error.h"
 #include "app/frame_texts.h"
 #include "app/loaded_windows.h"
 #include "app/pretranslate.h"
+#include "app/testing.h"
 #include "app/window_events.h"
 #include "platform/application.h"
 #include "platform/frame_hooks.h"
@@ -54,6 +56,18 @@ void InitFrame(std::span<const WindowDefinition> definitions)
     if (!LoadDefinitions(definitions))
         ReportFatalError(kDefinitionUnreadableMessage);
     ConnectToPlatform();
+}
+
+} // namespace app
+
+namespace app {
+
+void ResetFrame()
+{
+    LoadedWindows().clear();
+    DropEndRoutines();
+    while (EventHoldCount() > 0)
+        LowerEventHold();
 }
 
 } // namespace app

@@ -19,7 +19,7 @@ namespace {
 constexpr std::int32_t kFirstCommandNumber = 100;
 constexpr std::int32_t kCommandNumberStep = 10;
 
-platform::NativeHandle CreateTopLevel(const ControlEntry& self)
+platform::WindowId CreateTopLevel(const ControlEntry& self)
 {
     platform::WindowStyle style = TitleBarStyle(self);
     platform::Rect outer { self.left, self.top, self.left + self.width, self.top + self.height };
@@ -37,7 +37,7 @@ platform::NativeHandle CreateTopLevel(const ControlEntry& self)
 
 // What every kind of control takes from its entry: place, size, parent, number and state.
 platform::ControlCreation BaseCreation(
-    const ControlEntry& entry, platform::NativeHandle parent, std::int32_t commandNumber)
+    const ControlEntry& entry, platform::WindowId parent, std::int32_t commandNumber)
 {
     platform::ControlCreation creation;
     creation.parent = parent;
@@ -51,7 +51,7 @@ platform::ControlCreation BaseCreation(
 }
 
 platform::ControlCreation EditBoxCreation(
-    const ControlEntry& entry, platform::NativeHandle parent, std::int32_t commandNumber)
+    const ControlEntry& entry, platform::WindowId parent, std::int32_t commandNumber)
 {
     platform::ControlCreation creation = BaseCreation(entry, parent, commandNumber);
     creation.text = entry.Setting(IndexOf(EditBoxProperty::content)).text.View();
@@ -71,7 +71,7 @@ platform::ControlCreation EditBoxCreation(
     return creation;
 }
 
-void FinishEditBox(const ControlEntry& entry, platform::NativeHandle edit)
+void FinishEditBox(const ControlEntry& entry, platform::WindowId edit)
 {
     const std::int64_t maxLength = entry.IntegerSetting(EditBoxProperty::maxLength);
     platform::EditSetTextLimit(
@@ -84,8 +84,8 @@ void FinishEditBox(const ControlEntry& entry, platform::NativeHandle edit)
     platform::EditScrollCaret(edit);
 }
 
-platform::NativeHandle CreateNativeControl(
-    const ControlEntry& entry, platform::NativeHandle parent, std::int32_t commandNumber)
+platform::WindowId CreateNativeControl(
+    const ControlEntry& entry, platform::WindowId parent, std::int32_t commandNumber)
 {
     platform::ControlCreation creation = BaseCreation(entry, parent, commandNumber);
     switch (entry.kind) {
@@ -105,17 +105,17 @@ platform::NativeHandle CreateNativeControl(
         creation.text = entry.Setting(IndexOf(GroupBoxProperty::caption)).text.View();
         break;
     case ControlKind::Window:
-        return platform::NativeHandle::none;
+        return platform::WindowId::none;
     }
-    const platform::NativeHandle native = platform::CreateControl(creation);
-    if (native != platform::NativeHandle::none && entry.kind == ControlKind::EditBox)
+    const platform::WindowId native = platform::CreateControl(creation);
+    if (native != platform::WindowId::none && entry.kind == ControlKind::EditBox)
         FinishEditBox(entry, native);
     return native;
 }
 
 [[noreturn]] void FailToBuild(LoadedWindow& window)
 {
-    if (window.Self().native != platform::NativeHandle::none)
+    if (window.Self().native != platform::WindowId::none)
         platform::DestroyWindow(window.Self().native);
     window.controls = window.controlsAtCreation;
     ReportFatalError(kStartWindowFailedMessage);
@@ -124,9 +124,9 @@ platform::NativeHandle CreateNativeControl(
 // Among controls of one container the earlier in definition order lies on top, each later one
 // directly below the one before: the native control of the nearest earlier entry with the same
 // container, which the entry goes directly below; none puts it on top.
-platform::NativeHandle ControlAbove(const LoadedWindow& window, const ControlEntry& entry)
+platform::WindowId ControlAbove(const LoadedWindow& window, const ControlEntry& entry)
 {
-    platform::NativeHandle above = platform::NativeHandle::none;
+    platform::WindowId above = platform::WindowId::none;
     for (std::size_t index = 1; index < window.controls.size(); ++index) {
         const ControlEntry& earlier = window.controls[index];
         if (&earlier == &entry)
@@ -141,7 +141,7 @@ void StackControls(LoadedWindow& window)
 {
     for (std::size_t index = 1; index < window.controls.size(); ++index) {
         ControlEntry& entry = window.controls[index];
-        platform::PlaceAfter(entry.native, ControlAbove(window, entry));
+        platform::PlaceBelow(entry.native, ControlAbove(window, entry));
     }
 }
 
@@ -172,6 +172,86 @@ platform::WindowStyle TitleBarStyle(const ControlEntry& self)
     return style;
 }
 
+namespace {
+
+// Makes the native window and its controls, numbered, placed in their containers, stacked and
+// shown inside the window, which itself stays hidden. Events are held meanwhile.
+void BuildWindow(std::uint32_t windowNumber)
+{
+    ProcessPendingEvents();
+    ScopedEventHold hold;
+    LoadedWindow* window = FindLoadedWindow(windowNumber);
+    window->controlsAtCreation = window->controls;
+
+    ControlEntry& self = window->Self();
+    self.native = CreateTopLevel(self);
+    if (self.native == platform::WindowId::none)
+        FailToBuild(*window);
+
+    // Controls are created in reverse definition order, numbered in creation order.
+    std::int32_t commandNumber = kFirstCommandNumber;
+    for (std::size_t index = window->controls.size() - 1; index >= 1; --index) {
+        ControlEntry& entry = window->controls[index];
+        entry.native = CreateNativeControl(entry, self.native, commandNumber);
+        if (entry.native == platform::WindowId::none)
+            FailToBuild(*window);
+        commandNumber += kCommandNumberStep;
+    }
+    for (ControlEntry& entry : window->controls) {
+        if (&entry == &self || entry.container == 0)
+            continue;
+        if (const ControlEntry* container = FindControl(*window, entry.container))
+            platform::SetParent(entry.native, container->native);
+    }
+    StackControls(*window);
+    for (std::size_t index = 1; index < window->controls.size(); ++index) {
+        const ControlEntry& entry = window->controls[index];
+        platform::ShowWindow(entry.native,
+            entry.visible ? platform::ShowMode::withoutActivating : platform::ShowMode::hide);
+    }
+    ProcessPendingEvents();
+}
+
+// The creation events, each only while the window still exists. Runs handlers.
+void RaiseCreationEvents(std::uint32_t windowNumber)
+{
+    RaiseWindowEvent(windowNumber, EventNumber::created);
+    if (WindowStillExists(windowNumber))
+        RaiseWindowEvent(windowNumber, EventNumber::afterCreated);
+    if (WindowStillExists(windowNumber))
+        RaiseWindowEvent(windowNumber, EventNumber::afterCreatedLate);
+}
+
+// Shows the window as its placement asks, when it still exists and is meant to be visible.
+void ShowBuiltWindow(std::uint32_t windowNumber)
+{
+    LoadedWindow* window = FindLoadedWindow(windowNumber);
+    if (!Exists(window->Self()) || !window->Self().visible)
+        return;
+    // The control that the created handler gave the focus keeps it through the show: the window
+    // remembers it and gives it the focus when it is activated, and a focus that moved elsewhere
+    // in the window meanwhile goes back to it.
+    const platform::WindowId chosen = window->rememberedFocus;
+    const auto placement = window->Self().SettingAs<Placement>(WindowProperty::placement);
+    const platform::ShowMode mode = placement == Placement::minimized
+        ? platform::ShowMode::minimized
+        : placement == Placement::maximized ? platform::ShowMode::maximized
+                                            : platform::ShowMode::show;
+    platform::ShowWindow(window->Self().native, mode);
+    if (const ControlEntry* focused = FindEntryOfNative(*window, platform::GetFocus())) {
+        EventRecord record = MakeEventRecord(windowNumber,
+            focused == &window->Self() ? 0 : focused->controlNumber, EventNumber::gotFocus);
+        RaiseEvent(record);
+    }
+    window = FindLoadedWindow(windowNumber);
+    const platform::WindowId focus = platform::GetFocus();
+    if (chosen != platform::WindowId::none && platform::IsWindow(chosen) && focus != chosen
+        && FindEntryOfNative(*window, focus))
+        platform::SetFocus(chosen);
+}
+
+} // namespace
+
 void LoadWindow(std::uint32_t windowNumber)
 {
     LoadedWindow* window = FindLoadedWindow(windowNumber);
@@ -181,86 +261,24 @@ void LoadWindow(std::uint32_t windowNumber)
         platform::RestoreOrActivate(window->Self().native);
         return;
     }
-
-    ProcessPendingEvents();
-    {
-        ScopedEventHold hold;
-        window = FindLoadedWindow(windowNumber);
-        window->controlsAtCreation = window->controls;
-
-        ControlEntry& self = window->Self();
-        self.native = CreateTopLevel(self);
-        if (self.native == platform::NativeHandle::none)
-            FailToBuild(*window);
-
-        // Controls are created in reverse definition order, numbered in creation order.
-        std::int32_t commandNumber = kFirstCommandNumber;
-        for (std::size_t index = window->controls.size() - 1; index >= 1; --index) {
-            ControlEntry& entry = window->controls[index];
-            entry.native = CreateNativeControl(entry, self.native, commandNumber);
-            if (entry.native == platform::NativeHandle::none)
-                FailToBuild(*window);
-            commandNumber += kCommandNumberStep;
-        }
-        for (ControlEntry& entry : window->controls) {
-            if (&entry == &self || entry.container == 0)
-                continue;
-            if (const ControlEntry* container = FindControl(*window, entry.container))
-                platform::SetParent(entry.native, container->native);
-        }
-        StackControls(*window);
-        for (std::size_t index = 1; index < window->controls.size(); ++index) {
-            const ControlEntry& entry = window->controls[index];
-            platform::ShowWindow(entry.native,
-                entry.visible ? platform::ShowMode::withoutActivating : platform::ShowMode::hide);
-        }
-        ProcessPendingEvents();
-    }
-
-    RaiseWindowEvent(windowNumber, EventNumber::created);
-    if (WindowStillExists(windowNumber))
-        RaiseWindowEvent(windowNumber, EventNumber::afterCreated);
-    if (WindowStillExists(windowNumber))
-        RaiseWindowEvent(windowNumber, EventNumber::afterCreatedLate);
-
-    window = FindLoadedWindow(windowNumber);
-    if (Exists(window->Self()) && window->Self().visible) {
-        // The control that the created handler gave the focus keeps it through the show: the
-        // window remembers it and gives it the focus when it is activated, and a focus that moved
-        // elsewhere in the window meanwhile goes back to it.
-        const platform::NativeHandle chosen = window->rememberedFocus;
-        const auto placement = window->Self().SettingAs<Placement>(WindowProperty::placement);
-        const platform::ShowMode mode = placement == Placement::minimized
-            ? platform::ShowMode::minimized
-            : placement == Placement::maximized ? platform::ShowMode::maximized
-                                                : platform::ShowMode::show;
-        platform::ShowWindow(window->Self().native, mode);
-        if (const ControlEntry* focused = FindEntryOfNative(*window, platform::GetFocus())) {
-            EventRecord record = MakeEventRecord(windowNumber,
-                focused == &window->Self() ? 0 : focused->controlNumber, EventNumber::gotFocus);
-            RaiseEvent(record);
-        }
-        window = FindLoadedWindow(windowNumber);
-        const platform::NativeHandle focus = platform::GetFocus();
-        if (chosen != platform::NativeHandle::none && platform::IsWindow(chosen) && focus != chosen
-            && FindEntryOfNative(*window, focus))
-            platform::SetFocus(chosen);
-    }
+    BuildWindow(windowNumber);
+    RaiseCreationEvents(windowNumber);
+    ShowBuiltWindow(windowNumber);
 }
 
 namespace {
 
 void ReplaceNativeControl(LoadedWindow& window, ControlEntry& entry)
 {
-    const platform::NativeHandle old = entry.native;
-    const platform::NativeHandle focusBefore = platform::GetFocus();
+    const platform::WindowId old = entry.native;
+    const platform::WindowId focusBefore = platform::GetFocus();
     const bool hadFocus = focusBefore == old;
 
     // What the user typed since the last read of the content is part of the box and must not be
     // lost with the old control.
     entry.Setting(IndexOf(EditBoxProperty::content)).text = Text::Copy(platform::GetText(old));
 
-    const platform::NativeHandle parent = platform::GetParent(old);
+    const platform::WindowId parent = platform::GetParent(old);
     const platform::Rect screen = platform::GetWindowRect(old);
     const platform::Point topLeft = platform::ScreenToClient(parent, { screen.left, screen.top });
     platform::ControlCreation creation
@@ -268,13 +286,13 @@ void ReplaceNativeControl(LoadedWindow& window, ControlEntry& entry)
     creation.rect = platform::Rect { topLeft.x, topLeft.y, topLeft.x + screen.Width(),
         topLeft.y + screen.Height() };
     creation.disabled = !platform::IsWindowEnabled(old);
-    const platform::NativeHandle replacement = platform::CreateControl(creation);
-    if (replacement == platform::NativeHandle::none)
+    const platform::WindowId replacement = platform::CreateControl(creation);
+    if (replacement == platform::WindowId::none)
         return;
     FinishEditBox(entry, replacement);
 
     entry.native = replacement;
-    platform::PlaceAfter(replacement, ControlAbove(window, entry));
+    platform::PlaceBelow(replacement, ControlAbove(window, entry));
     if (platform::HasVisibleStyle(old))
         platform::ShowWindow(replacement, platform::ShowMode::withoutActivating);
     platform::DestroyWindow(old);

@@ -141,9 +141,9 @@ ControlEntry* FindControl(ControlRef reference)
     return window ? FindControl(*window, reference.control) : nullptr;
 }
 
-LoadedWindow* FindWindowOfNative(platform::NativeHandle native)
+LoadedWindow* FindWindowOfNative(platform::WindowId native)
 {
-    if (native == platform::NativeHandle::none)
+    if (native == platform::WindowId::none)
         return nullptr;
     for (LoadedWindow& window : g_windows) {
         if (FindEntryOfNative(window, native))
@@ -152,9 +152,9 @@ LoadedWindow* FindWindowOfNative(platform::NativeHandle native)
     return nullptr;
 }
 
-ControlEntry* FindEntryOfNative(LoadedWindow& window, platform::NativeHandle native)
+ControlEntry* FindEntryOfNative(LoadedWindow& window, platform::WindowId native)
 {
-    if (native == platform::NativeHandle::none)
+    if (native == platform::WindowId::none)
         return nullptr;
     for (ControlEntry& entry : window.controls) {
         if (entry.native == native)
@@ -165,7 +165,7 @@ ControlEntry* FindEntryOfNative(LoadedWindow& window, platform::NativeHandle nat
 
 bool Exists(const ControlEntry& entry)
 {
-    return entry.native != platform::NativeHandle::none && platform::IsWindow(entry.native);
+    return entry.native != platform::WindowId::none && platform::IsWindow(entry.native);
 }
 
 bool AnyWindowExists()

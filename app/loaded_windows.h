@@ -5,7 +5,7 @@
 
 #include "app/definition.h"
 #include "app/text.h"
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 #include <cstdint>
 #include <span>
@@ -27,7 +27,7 @@ struct ControlEntry
     std::uint32_t controlNumber = 0;
     ControlKind kind = ControlKind::Window;
     std::uint32_t container = 0;
-    platform::NativeHandle native = platform::NativeHandle::none;
+    platform::WindowId native = platform::WindowId::none;
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t width = 0;
@@ -74,7 +74,7 @@ struct LoadedWindow
     // The control that gets the focus when the window is next activated: the one focused when
     // the window was left, or the one the program gave the focus while the window did not hold
     // it (still hidden, or under a message box). None once activation has given it.
-    platform::NativeHandle rememberedFocus = platform::NativeHandle::none;
+    platform::WindowId rememberedFocus = platform::WindowId::none;
 
     ControlEntry& Self() { return controls.front(); }
     const ControlEntry& Self() const { return controls.front(); }
@@ -96,8 +96,8 @@ ControlEntry* FindControl(LoadedWindow& window, std::uint32_t controlNumber);
 // The control a reference names, when its window is loaded; nullptr otherwise.
 ControlEntry* FindControl(ControlRef reference);
 // The window and entry whose native window is `native`.
-LoadedWindow* FindWindowOfNative(platform::NativeHandle native);
-ControlEntry* FindEntryOfNative(LoadedWindow& window, platform::NativeHandle native);
+LoadedWindow* FindWindowOfNative(platform::WindowId native);
+ControlEntry* FindEntryOfNative(LoadedWindow& window, platform::WindowId native);
 
 // True when the entry's native control is present and still a window.
 bool Exists(const ControlEntry& entry);

@@ -11,7 +11,7 @@
 namespace app {
 
 // The close box, the system menu, Alt+F4 or Esc: the close queries may keep the window open.
-void HandleCloseRequest(platform::NativeHandle native)
+void HandleCloseRequest(platform::WindowId native)
 {
     for (const EventNumber query : { EventNumber::closeQueryFirst, EventNumber::closeQuery }) {
         LoadedWindow* window = FindWindowOfNative(native);
@@ -27,7 +27,7 @@ void HandleCloseRequest(platform::NativeHandle native)
 }
 
 // Raised while the window and its controls still exist, so a handler can still read them.
-void HandleDestroying(platform::NativeHandle native)
+void HandleDestroying(platform::WindowId native)
 {
     LoadedWindow* window = FindWindowOfNative(native);
     if (!window || window->Self().native != native)
@@ -36,31 +36,31 @@ void HandleDestroying(platform::NativeHandle native)
     RaiseEvent(record);
 }
 
-void HandleDestroyed(platform::NativeHandle native)
+void HandleDestroyed(platform::WindowId native)
 {
     // The window stays loaded, with its control list as it was before it was built.
     LoadedWindow* window = FindWindowOfNative(native);
     if (window && window->Self().native == native) {
         window->controls = window->controlsAtCreation;
-        window->rememberedFocus = platform::NativeHandle::none;
+        window->rememberedFocus = platform::WindowId::none;
     }
     QuitWhenNoWindowLeft();
 }
 
-void HandleDeactivated(platform::NativeHandle native)
+void HandleDeactivated(platform::WindowId native)
 {
     LoadedWindow* window = FindWindowOfNative(native);
     if (!window)
         return;
-    const platform::NativeHandle focus = platform::GetWindowFocus(native);
+    const platform::WindowId focus = platform::GetWindowFocus(native);
     const ControlEntry* focused = FindEntryOfNative(*window, focus);
     window->rememberedFocus
-        = focused && focused != &window->Self() ? focus : platform::NativeHandle::none;
+        = focused && focused != &window->Self() ? focus : platform::WindowId::none;
     EventRecord record = MakeEventRecord(window->windowNumber, 0, EventNumber::deactivated);
     RaiseEvent(record);
 }
 
-void FocusInWindow(std::uint32_t windowNumber, platform::NativeHandle control)
+void FocusInWindow(std::uint32_t windowNumber, platform::WindowId control)
 {
     // The activation would otherwise undo this call by giving back the remembered control.
     LoadedWindow* window = FindLoadedWindow(windowNumber);
@@ -70,7 +70,7 @@ void FocusInWindow(std::uint32_t windowNumber, platform::NativeHandle control)
     platform::SetFocus(control);
 }
 
-void HandleActivated(platform::NativeHandle native)
+void HandleActivated(platform::WindowId native)
 {
     LoadedWindow* window = FindWindowOfNative(native);
     if (!window)
@@ -87,23 +87,23 @@ void HandleActivated(platform::NativeHandle native)
         return;
     // The focus goes back where it was when the window was left; a window that never had a
     // focused control gives it to the first of its tab order.
-    const platform::NativeHandle remembered = window->rememberedFocus;
-    window->rememberedFocus = platform::NativeHandle::none;
+    const platform::WindowId remembered = window->rememberedFocus;
+    window->rememberedFocus = platform::WindowId::none;
     const ControlEntry* rememberedEntry = FindEntryOfNative(*window, remembered);
     if (rememberedEntry && Exists(*rememberedEntry)) {
         platform::SetFocus(remembered);
         return;
     }
-    if (platform::GetWindowFocus(native) == platform::NativeHandle::none) {
-        const platform::NativeHandle first = FirstFocusableControl(*window);
-        if (first != platform::NativeHandle::none)
+    if (platform::GetWindowFocus(native) == platform::WindowId::none) {
+        const platform::WindowId first = FirstFocusableControl(*window);
+        if (first != platform::WindowId::none)
             platform::SetFocus(first);
     }
 }
 
 namespace {
 
-void RaiseFocusEvent(platform::NativeHandle handle, EventNumber event)
+void RaiseFocusEvent(platform::WindowId handle, EventNumber event)
 {
     LoadedWindow* window = FindWindowOfNative(handle);
     if (!window)
@@ -120,12 +120,12 @@ void RaiseFocusEvent(platform::NativeHandle handle, EventNumber event)
 
 } // namespace
 
-void HandleFocusGained(platform::NativeHandle handle)
+void HandleFocusGained(platform::WindowId handle)
 {
     RaiseFocusEvent(handle, EventNumber::gotFocus);
 }
 
-void HandleFocusLost(platform::NativeHandle handle)
+void HandleFocusLost(platform::WindowId handle)
 {
     RaiseFocusEvent(handle, EventNumber::lostFocus);
 }

@@ -93,7 +93,7 @@ public:
     }
 
 private:
-    platform::NativeHandle m_native = platform::NativeHandle::none;
+    platform::WindowId m_native = platform::WindowId::none;
     std::size_t m_length = 0;
 };
 

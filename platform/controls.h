@@ -10,7 +10,7 @@
 // pictures, gradients, data binding.
 #pragma once
 
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 #include <cstdint>
 #include <string_view>
@@ -28,7 +28,7 @@ enum class ControlType {
 struct ControlCreation
 {
     ControlType type = ControlType::pushButton;
-    NativeHandle parent = NativeHandle::none;
+    WindowId parent = WindowId::none;
     Rect rect; // in the parent's client coordinates
     std::int32_t commandNumber = 0;
     std::string_view text; // GBK
@@ -44,10 +44,10 @@ struct ControlCreation
 };
 
 // Creates the control hidden; returns none when it cannot be created.
-NativeHandle CreateControl(const ControlCreation& creation);
-ControlType GetControlType(NativeHandle control);
-std::int32_t GetCommandNumber(NativeHandle control);
+WindowId CreateControl(const ControlCreation& creation);
+ControlType GetControlType(WindowId control);
+std::int32_t GetCommandNumber(WindowId control);
 // Moves a control into another container, keeping its coordinates (now relative to the new one).
-void SetParent(NativeHandle control, NativeHandle newParent);
+void SetParent(WindowId control, WindowId newParent);
 
 } // namespace platform

@@ -6,17 +6,17 @@
 // activated hook, and a backend leaves the focus where that hook put it.
 #pragma once
 
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 namespace platform {
 
 // The window or control that has the keyboard focus, or none when it is elsewhere.
-NativeHandle GetFocus();
+WindowId GetFocus();
 // Gives the window or control the keyboard focus. For a control of a window that is hidden or not
 // active, whether it takes the focus before the window is activated is the backend's own.
-void SetFocus(NativeHandle handle);
+void SetFocus(WindowId handle);
 // The control inside `window` that has the focus, or had it last while the window was active; none
 // when no control had it.
-NativeHandle GetWindowFocus(NativeHandle window);
+WindowId GetWindowFocus(WindowId window);
 
 } // namespace platform

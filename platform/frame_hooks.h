@@ -6,7 +6,7 @@
 // requests, destruction, activation and focus changes. Leaves out: menus, accelerators, timers.
 #pragma once
 
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 #include <cstdint>
 
@@ -34,7 +34,7 @@ struct Message
 {
     MessageKind kind = MessageKind::keyDown;
     // The window or control of this layer the input is addressed to.
-    NativeHandle target = NativeHandle::none;
+    WindowId target = WindowId::none;
     // Key messages: the conventional virtual-key code; keypad keys keep their own codes
     // (0x60-0x69 digits, 0x6A-0x6F operators), both Enter keys are 13.
     std::int32_t virtualKey = 0;
@@ -69,20 +69,20 @@ struct FrameHooks
 {
     PreTranslationResult (*preTranslate)(const Message& message) = nullptr;
     // A control reports to its container (the top-level window or a group box).
-    void (*notify)(NativeHandle container, std::int32_t commandNumber, Notification notification,
-        NativeHandle sender)
+    void (*notify)(
+        WindowId container, std::int32_t commandNumber, Notification notification, WindowId sender)
         = nullptr;
     // The close box, the system menu, Alt+F4 or RequestClose. The window stays unless the hook
     // destroys it.
-    void (*closeRequested)(NativeHandle window) = nullptr;
+    void (*closeRequested)(WindowId window) = nullptr;
     // A top-level window is being destroyed: it and its controls still exist.
-    void (*destroying)(NativeHandle window) = nullptr;
+    void (*destroying)(WindowId window) = nullptr;
     // A top-level window has been destroyed (its controls with it).
-    void (*destroyed)(NativeHandle window) = nullptr;
-    void (*activated)(NativeHandle window) = nullptr;
-    void (*deactivated)(NativeHandle window) = nullptr;
-    void (*focusGained)(NativeHandle handle) = nullptr;
-    void (*focusLost)(NativeHandle handle) = nullptr;
+    void (*destroyed)(WindowId window) = nullptr;
+    void (*activated)(WindowId window) = nullptr;
+    void (*deactivated)(WindowId window) = nullptr;
+    void (*focusGained)(WindowId handle) = nullptr;
+    void (*focusLost)(WindowId handle) = nullptr;
     // The toolkit ran out of memory while it handled input or a window event (a paste or a send
     // of a very large text). Called once the event has been left; the hook ends the program.
     void (*outOfMemory)() = nullptr;

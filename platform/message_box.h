@@ -5,7 +5,7 @@
 // application-modal and stays on top), help buttons.
 #pragma once
 
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 #include <cstdint>
 #include <optional>
@@ -40,7 +40,7 @@ enum class MessageBoxAnswer {
 
 struct MessageBoxRequest
 {
-    NativeHandle owner = NativeHandle::none;
+    WindowId owner = WindowId::none;
     std::string_view text;                 // GBK
     std::optional<std::string_view> title; // GBK; none shows the platform's own default title
     std::uint32_t style = 0;

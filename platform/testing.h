@@ -2,14 +2,14 @@
 // the function they belong with. Nothing outside the tests calls them.
 #pragma once
 
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 #include <cstdint>
 
 namespace platform {
 
 // Whether the window is minimised.
-bool IsMinimized(NativeHandle window);
+bool IsMinimized(WindowId window);
 
 // The skin scheme switched on last, 0 when the skin is off.
 std::int32_t CurrentSkin();

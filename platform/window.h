@@ -8,7 +8,7 @@
 // the program's own.
 #pragma once
 
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 #include <cstdint>
 #include <string>
@@ -34,9 +34,9 @@ struct TopLevelWindowCreation
 };
 
 // Creates the window hidden. Not resizable by the user.
-NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation);
-void SetWindowStyle(NativeHandle window, const WindowStyle& style);
-WindowStyle GetWindowStyle(NativeHandle window);
+WindowId CreateTopLevelWindow(const TopLevelWindowCreation& creation);
+void SetWindowStyle(WindowId window, const WindowStyle& style);
+WindowStyle GetWindowStyle(WindowId window);
 // The whole screen, not the work area.
 Size ScreenSize();
 
@@ -47,37 +47,37 @@ enum class ShowMode {
     minimized,
     maximized,
 };
-void ShowWindow(NativeHandle handle, ShowMode mode);
+void ShowWindow(WindowId handle, ShowMode mode);
 // Visible on screen: it and every window that holds it are shown.
-bool IsWindowVisible(NativeHandle handle);
+bool IsWindowVisible(WindowId handle);
 // Shown by its own state, whether or not its container is.
-bool HasVisibleStyle(NativeHandle handle);
+bool HasVisibleStyle(WindowId handle);
 // Restores a minimised window, or else brings it to the front and activates it.
-void RestoreOrActivate(NativeHandle window);
+void RestoreOrActivate(WindowId window);
 
 // Asks the window to close, exactly as its close box does.
-void RequestClose(NativeHandle window);
+void RequestClose(WindowId window);
 // Destroys the window or control and everything inside it. Handles are invalid at once. Safe from
 // inside the window's own event handling: a handler that closes the window from one of its
 // controls' events returns normally.
-void DestroyWindow(NativeHandle handle);
-bool IsWindow(NativeHandle handle);
+void DestroyWindow(WindowId handle);
+bool IsWindow(WindowId handle);
 // The window or control that holds `handle`, or none for a top-level window.
-NativeHandle GetParent(NativeHandle handle);
+WindowId GetParent(WindowId handle);
 
 // Outer rectangle in screen coordinates. For a top-level window whose last move the window
 // system has not confirmed yet, the rectangle asked for.
-Rect GetWindowRect(NativeHandle handle);
-Point ScreenToClient(NativeHandle handle, Point screenPoint);
+Rect GetWindowRect(WindowId handle);
+Point ScreenToClient(WindowId handle, Point screenPoint);
 // `rect` is in the parent's client coordinates for a control, in screen coordinates of the outer
 // frame for a top-level window. In effect when the call returns.
-void MoveWindow(NativeHandle handle, const Rect& rect);
-// Puts `handle` directly below `insertAfter` among its siblings, or on top when that is none.
-void PlaceAfter(NativeHandle handle, NativeHandle insertAfter);
+void MoveWindow(WindowId handle, const Rect& rect);
+// Puts `handle` directly below `sibling` among its siblings, or on top when that is none.
+void PlaceBelow(WindowId handle, WindowId sibling);
 
-std::string GetText(NativeHandle handle); // GBK; line breaks as CR LF
-void SetText(NativeHandle handle, std::string_view gbk);
+std::string GetText(WindowId handle); // GBK; line breaks as CR LF
+void SetText(WindowId handle, std::string_view gbk);
 
-bool IsWindowEnabled(NativeHandle handle);
+bool IsWindowEnabled(WindowId handle);
 
 } // namespace platform

@@ -11,7 +11,7 @@ namespace services {
 
 namespace {
 
-platform::NativeHandle ExistingNative(app::ControlRef control)
+platform::WindowId ExistingNative(app::ControlRef control)
 {
     const app::ControlEntry* entry = app::FindControl(control);
     if (!entry || !app::Exists(*entry))
@@ -34,7 +34,7 @@ void FocusControl(app::ControlRef control)
 
 void AppendText(app::ControlRef editBox, std::initializer_list<std::string_view> texts)
 {
-    const platform::NativeHandle native = ExistingNative(editBox);
+    const platform::WindowId native = ExistingNative(editBox);
     for (const std::string_view text : texts) {
         // The length is taken anew for every text, so several texts follow one another.
         const std::size_t end = platform::EditTextLength(native);

@@ -9,16 +9,16 @@ namespace services {
 
 namespace {
 
-platform::NativeHandle OwnerHandle(const MessageBoxOwner& owner)
+platform::WindowId OwnerHandle(const MessageBoxOwner& owner)
 {
     if (const auto* window = std::get_if<app::ControlRef>(&owner)) {
         app::LoadedWindow* loaded = app::FindLoadedWindow(window->window);
         return loaded && app::Exists(loaded->Self()) ? loaded->Self().native
-                                                     : platform::NativeHandle::none;
+                                                     : platform::WindowId::none;
     }
-    if (const auto* native = std::get_if<platform::NativeHandle>(&owner))
+    if (const auto* native = std::get_if<platform::WindowId>(&owner))
         return *native;
-    return platform::NativeHandle::none;
+    return platform::WindowId::none;
 }
 
 std::int32_t ResultCode(platform::MessageBoxAnswer answer)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/definition.h"
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 #include "services/to_text.h"
 
 #include <cstdint>
@@ -21,7 +21,7 @@ inline constexpr std::int32_t kResultYes = 5;
 inline constexpr std::int32_t kResultNo = 6;
 
 // The box's owner: none, a window of the program, or a native window.
-using MessageBoxOwner = std::variant<std::monostate, app::ControlRef, platform::NativeHandle>;
+using MessageBoxOwner = std::variant<std::monostate, app::ControlRef, platform::WindowId>;
 
 // Shows `message` (a text as it is, a number, logical or date-time through ToText, any other
 // kind as an empty text) in a box and waits until the user closes it. `style` holds the

@@ -6,6 +6,7 @@
 #include "app/fatal_error.h"
 #include "app/load_window.h"
 #include "app/loaded_windows.h"
+#include "app/stored_values.h"
 #include "platform/edit_control.h"
 #include "platform/window.h"
 #include "services/service_texts.h"
@@ -55,11 +56,11 @@ bool IsKnownIndex(const app::ControlEntry& entry, std::int32_t index)
 
 // The outer rectangle as the caller sees it: in the parent's client coordinates for a control,
 // in screen coordinates for a top-level window.
-platform::Rect PlaceOf(platform::NativeHandle native)
+platform::Rect PlaceOf(platform::WindowId native)
 {
     platform::Rect rect = platform::GetWindowRect(native);
-    const platform::NativeHandle parent = platform::GetParent(native);
-    if (parent == platform::NativeHandle::none)
+    const platform::WindowId parent = platform::GetParent(native);
+    if (parent == platform::WindowId::none)
         return rect;
     const platform::Point topLeft = platform::ScreenToClient(parent, { rect.left, rect.top });
     const platform::Point bottomRight
@@ -110,7 +111,7 @@ void MoveEdge(const Target& target, app::CommonProperty edge, std::int32_t value
 {
     app::ControlEntry& entry = *target.entry;
     const std::int32_t clamped = std::clamp(value, -kLargestCoordinate, kLargestCoordinate);
-    (edge == app::CommonProperty::left ? entry.left : entry.top) = clamped;
+    app::StoreCommonProperty(entry, edge, clamped);
     if (!target.exists)
         return;
     platform::Rect place = PlaceOf(entry.native);
@@ -128,29 +129,17 @@ void MoveEdge(const Target& target, app::CommonProperty edge, std::int32_t value
 // The properties the program does not rely on keep their stored values, and nothing more.
 void WriteCommon(const Target& target, std::int32_t index, const WrittenValue& value)
 {
-    app::ControlEntry& entry = *target.entry;
-    switch (static_cast<app::CommonProperty>(index)) {
+    const auto property = static_cast<app::CommonProperty>(index);
+    switch (property) {
     case app::CommonProperty::left:
     case app::CommonProperty::top:
-        MoveEdge(target, static_cast<app::CommonProperty>(index), AsInteger(value));
-        break;
-    case app::CommonProperty::width:
-        entry.width = AsInteger(value);
-        break;
-    case app::CommonProperty::height:
-        entry.height = AsInteger(value);
+        MoveEdge(target, property, AsInteger(value));
         break;
     case app::CommonProperty::tag:
-        entry.tag = app::Text::Copy(AsTextView(value));
+        app::StoreTag(*target.entry, AsTextView(value));
         break;
-    case app::CommonProperty::visible:
-        entry.visible = AsInteger(value) != 0;
-        break;
-    case app::CommonProperty::disabled:
-        entry.disabled = AsInteger(value) != 0;
-        break;
-    case app::CommonProperty::mousePointer:
-        entry.mousePointer = AsInteger(value);
+    default:
+        app::StoreCommonProperty(*target.entry, property, AsInteger(value));
         break;
     }
 }
@@ -162,15 +151,12 @@ PropertyValue ReadStored(const app::StoredSetting& setting)
     return PropertyValue::Integer(static_cast<std::int32_t>(setting.integer));
 }
 
-void WriteStored(app::StoredSetting& setting, const WrittenValue& value)
+void WriteStored(app::ControlEntry& entry, std::int32_t index, const WrittenValue& value)
 {
-    if (std::holds_alternative<std::string_view>(value)) {
-        setting.type = app::SettingValue::Type::text;
-        setting.text = app::Text::Copy(AsTextView(value));
-    } else {
-        setting.type = app::SettingValue::Type::integer;
-        setting.integer = AsInteger(value);
-    }
+    if (std::holds_alternative<std::string_view>(value))
+        app::StoreSetting(entry, index, AsTextView(value));
+    else
+        app::StoreSetting(entry, index, std::int64_t { AsInteger(value) });
 }
 
 PropertyValue ReadKind(const Target& target, std::int32_t index)
@@ -178,9 +164,8 @@ PropertyValue ReadKind(const Target& target, std::int32_t index)
     app::ControlEntry& entry = *target.entry;
     if (entry.kind == app::ControlKind::EditBox
         && index == app::IndexOf(app::EditBoxProperty::content)) {
-        app::StoredSetting& content = entry.Setting(index);
-        content.text = app::Text::Copy(platform::GetText(entry.native));
-        return PropertyValue::OfText(app::Text::Copy(content.text.View()));
+        app::UpdateSetting(entry, index, platform::GetText(entry.native));
+        return PropertyValue::OfText(app::Text::Copy(entry.Setting(index).text.View()));
     }
     // Any value other than 0 makes the box multi-line, as building and writing take it.
     if (entry.kind == app::ControlKind::EditBox
@@ -192,37 +177,19 @@ PropertyValue ReadKind(const Target& target, std::int32_t index)
 void WriteCaption(const Target& target, std::string_view caption)
 {
     app::ControlEntry& self = *target.entry;
-    self.Setting(app::IndexOf(app::WindowProperty::caption)).text = app::Text::Copy(caption);
+    app::UpdateSetting(self, app::IndexOf(app::WindowProperty::caption), caption);
     platform::SetText(self.native, caption);
     const platform::WindowStyle style = app::TitleBarStyle(self);
     if (platform::GetWindowStyle(self.native) != style)
         platform::SetWindowStyle(self.native, style);
 }
 
-// Marks an edit box as being set for the guard's lifetime, so that the change notification of its
-// own text replacement raises no event.
-class ScopedBeingSet
-{
-public:
-    explicit ScopedBeingSet(app::ControlEntry& entry)
-        : m_entry(entry)
-    {
-        m_entry.beingSet = true;
-    }
-    ~ScopedBeingSet() { m_entry.beingSet = false; }
-    ScopedBeingSet(const ScopedBeingSet&) = delete;
-    ScopedBeingSet& operator=(const ScopedBeingSet&) = delete;
-
-private:
-    app::ControlEntry& m_entry;
-};
-
 void WriteContent(const Target& target, std::string_view content)
 {
     app::ControlEntry& entry = *target.entry;
     {
-        const ScopedBeingSet beingSet(entry);
-        entry.Setting(app::IndexOf(app::EditBoxProperty::content)).text = app::Text::Copy(content);
+        const app::ScopedContentWrite writing(entry);
+        app::UpdateSetting(entry, app::IndexOf(app::EditBoxProperty::content), content);
         platform::SetText(entry.native, content);
     }
     // Every write tells the box its content changed, once, also when the text stayed the same.
@@ -250,10 +217,10 @@ bool WriteKind(const Target& target, std::int32_t index, const WrittenValue& val
         const std::int64_t multiLine = AsInteger(value) != 0 ? 1 : 0;
         if ((entry.IntegerSetting(index) != 0 ? 1 : 0) == multiLine)
             return false;
-        entry.Setting(index).integer = multiLine;
+        app::UpdateSetting(entry, index, multiLine);
         return true;
     }
-    WriteStored(entry.Setting(index), value);
+    WriteStored(entry, index, value);
     return false;
 }
 

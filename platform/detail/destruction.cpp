@@ -11,13 +11,13 @@ namespace platform::detail {
 namespace {
 
 // Top-level windows whose destruction has been announced and not finished yet.
-std::vector<NativeHandle> g_beingDestroyed;
+std::vector<WindowId> g_beingDestroyed;
 
 // Counts a top-level window among those being destroyed for the guard's lifetime.
 class ScopedBeingDestroyed
 {
 public:
-    explicit ScopedBeingDestroyed(NativeHandle handle)
+    explicit ScopedBeingDestroyed(WindowId handle)
         : m_handle(handle)
     {
         g_beingDestroyed.push_back(m_handle);
@@ -27,12 +27,12 @@ public:
     ScopedBeingDestroyed& operator=(const ScopedBeingDestroyed&) = delete;
 
 private:
-    NativeHandle m_handle;
+    WindowId m_handle;
 };
 
 } // namespace
 
-bool AnnounceDestruction(NativeHandle window)
+bool AnnounceDestruction(WindowId window)
 {
     if (std::find(g_beingDestroyed.begin(), g_beingDestroyed.end(), window)
         != g_beingDestroyed.end())
@@ -43,7 +43,7 @@ bool AnnounceDestruction(NativeHandle window)
     return true;
 }
 
-void ReportDestroyed(NativeHandle window)
+void ReportDestroyed(WindowId window)
 {
     if (Hooks().destroyed)
         Hooks().destroyed(window);

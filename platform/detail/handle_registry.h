@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/controls.h"
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -25,21 +25,21 @@ struct HandleFacts
 };
 
 // The facts of a valid handle, or nullptr. Each backend gives it from its registry.
-const HandleFacts* FactsOf(NativeHandle handle);
+const HandleFacts* FactsOf(WindowId handle);
 // Whether the handle is a valid top-level window.
-bool IsTopLevel(NativeHandle handle);
+bool IsTopLevel(WindowId handle);
 
 // `Native` is the backend's own name of a window (a pointer or a system handle); `Entry` derives
 // from HandleFacts and adds what the backend keeps.
 template <typename Native, typename Entry> class HandleRegistry
 {
 public:
-    NativeHandle Add(Native native, Entry entry)
+    WindowId Add(Native native, Entry entry)
     {
         const std::uint32_t handle = m_nextHandle++;
         m_byHandle.emplace(handle, std::move(entry));
         m_byNative[native] = handle;
-        return static_cast<NativeHandle>(handle);
+        return static_cast<WindowId>(handle);
     }
 
     // Forgets the window; its handle stops being valid for good.
@@ -78,16 +78,16 @@ public:
         return &m_byHandle.at(handle);
     }
 
-    Entry* Find(NativeHandle handle)
+    Entry* Find(WindowId handle)
     {
         const auto it = m_byHandle.find(static_cast<std::uint32_t>(handle));
         return it == m_byHandle.end() ? nullptr : &it->second;
     }
 
-    NativeHandle HandleOf(Native native) const
+    WindowId HandleOf(Native native) const
     {
         const auto it = m_byNative.find(native);
-        return it == m_byNative.end() ? NativeHandle::none : static_cast<NativeHandle>(it->second);
+        return it == m_byNative.end() ? WindowId::none : static_cast<WindowId>(it->second);
     }
 
 private:

@@ -13,10 +13,13 @@
 #include "platform/testing.h"
 #include "platform/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -32,9 +35,21 @@ struct Queued
     bool closeRequest = false;
 };
 
+struct Timer
+{
+    std::uint32_t due = 0; // in ticks of the clock, before any shift a test asked for
+    std::uint64_t serial = 0;
+    std::function<void()> action;
+};
+
 struct QueueState
 {
     std::deque<Queued> queue;
+    // Ordered by due time, then by the order they were asked for.
+    std::vector<Timer> timers;
+    std::uint64_t timerSerial = 0;
+    std::function<void(const memory::ShownMessageBox&)> messageBoxWatcher;
+    WindowId swallowCharacterOf = WindowId::none;
     std::deque<MessageBoxAnswer> answers;
     std::vector<memory::ShownMessageBox> shownBoxes;
     std::uint32_t ticks = 0;
@@ -54,8 +69,34 @@ bool IsUserInput(const Queued& queued)
     return !queued.closeRequest;
 }
 
-// What the control does with input nobody consumed: edit boxes take characters, push buttons
-// report a click when the left button comes up over them.
+constexpr std::int32_t kBackspaceKey = 0x08;
+constexpr std::int32_t kSpaceKey = 0x20;
+constexpr std::int32_t kDeleteKey = 0x2E;
+
+// The editing keys an edit box handles itself: Ctrl+A selects everything, Backspace and Delete
+// take the selection or the character before or after the caret.
+void EditKey(WindowId edit, Record& record, const Message& message)
+{
+    const std::size_t start = std::min(record.selectionStart, record.selectionEnd);
+    const std::size_t end = std::max(record.selectionStart, record.selectionEnd);
+    if (message.virtualKey == 'A' && message.modifiers == kModifierCtrl) {
+        EditSetSelection(edit, 0, record.text.size());
+        return;
+    }
+    if (message.modifiers != 0 || record.readOnly)
+        return;
+    if (message.virtualKey == kBackspaceKey && (start < end || start > 0)) {
+        EditSetSelection(edit, start < end ? start : start - 1, end);
+        EditReplaceSelection(edit, {});
+    } else if (message.virtualKey == kDeleteKey && (start < end || end < record.text.size())) {
+        EditSetSelection(edit, start, start < end ? end : end + 1);
+        EditReplaceSelection(edit, {});
+    }
+}
+
+// What the control does with input nobody consumed: edit boxes take characters (a multi-line
+// one takes CR as a line break) and their editing keys, push buttons report a click when the left
+// button or Space comes up over them after going down there, and Alt+F4 closes the window.
 void DefaultAction(const Message& message)
 {
     Record* record = RecordOf(message.target);
@@ -63,14 +104,47 @@ void DefaultAction(const Message& message)
         return;
     const bool edit
         = record->type == ControlType::singleLineEdit || record->type == ControlType::multiLineEdit;
-    if (message.kind == MessageKind::character && edit && !record->readOnly
-        && message.character >= 0x20 && message.character <= 0xFFFF) {
-        const char16_t unit[] = { static_cast<char16_t>(message.character), 0 };
-        EditReplaceSelection(message.target, Utf16ToGbk(unit));
+    // Alt+F4 asks the window to close, as the system's window menu does.
+    constexpr std::int32_t kF4Key = 0x73;
+    if (message.kind == MessageKind::keyDown && message.virtualKey == kF4Key
+        && (message.modifiers & kModifierAlt) && !(message.modifiers & kModifierCtrl)) {
+        WindowId window = message.target;
+        while (GetParent(window) != WindowId::none)
+            window = GetParent(window);
+        RequestClose(window);
         return;
     }
-    if (message.kind == MessageKind::leftButtonUp && record->type == ControlType::pushButton
-        && Hooks().notify)
+    if (edit && message.kind == MessageKind::keyDown) {
+        EditKey(message.target, *record, message);
+        return;
+    }
+    if (edit && message.kind == MessageKind::character && !record->readOnly) {
+        std::u16string typed;
+        if (message.character == '\r' && record->type == ControlType::multiLineEdit) {
+            typed = u"\r\n";
+        } else if (message.character >= 0x20 && message.character <= 0xFFFF) {
+            typed = static_cast<char16_t>(message.character);
+        } else if (message.character > 0xFFFF && message.character <= 0x10FFFF) {
+            const std::uint32_t offset = message.character - 0x10000;
+            typed = { static_cast<char16_t>(0xD800 + (offset >> 10)),
+                static_cast<char16_t>(0xDC00 + (offset & 0x3FF)) };
+        }
+        if (!typed.empty())
+            EditReplaceSelection(message.target, Utf16ToGbk(typed));
+        return;
+    }
+    if (record->type != ControlType::pushButton)
+        return;
+    // A button clicks when it is let go after it was pressed.
+    const bool space = message.virtualKey == kSpaceKey;
+    if (message.kind == MessageKind::leftButtonDown
+        || (message.kind == MessageKind::keyDown && space)) {
+        record->pressed = true;
+        return;
+    }
+    const bool release = message.kind == MessageKind::leftButtonUp
+        || (message.kind == MessageKind::keyUp && space);
+    if (release && std::exchange(record->pressed, false) && Hooks().notify)
         Hooks().notify(
             record->parent, record->commandNumber, Notification::clicked, message.target);
 }
@@ -84,10 +158,18 @@ void Deliver(const Queued& queued)
     if (!RecordOf(queued.message.target))
         return;
     Message message = queued.message;
+    // The character a key types comes from its key-down: a key-down nobody passed on types
+    // nothing.
+    const WindowId swallowed = std::exchange(TheQueue().swallowCharacterOf, WindowId::none);
+    if (message.kind == MessageKind::character && message.target == swallowed)
+        return;
     const PreTranslationResult result
         = Hooks().preTranslate ? Hooks().preTranslate(message) : PreTranslationResult {};
-    if (result.action == PreTranslation::consume)
+    if (result.action == PreTranslation::consume) {
+        if (message.kind == MessageKind::keyDown)
+            TheQueue().swallowCharacterOf = message.target;
         return;
+    }
     if (result.action == PreTranslation::replaceCharacter)
         message.character = result.replacement;
     DefaultAction(message);
@@ -107,16 +189,48 @@ bool TakeNext(UserInput input, Queued& taken)
     return false;
 }
 
+// Takes the first action that is due now out of the list and runs it; false when none is due.
+bool RunDueTimer()
+{
+    auto& timers = TheQueue().timers;
+    if (timers.empty() || timers.front().due > TheQueue().ticks)
+        return false;
+    const std::function<void()> action = std::move(timers.front().action);
+    timers.erase(timers.begin());
+    action();
+    return true;
+}
+
 } // namespace
 
 namespace memory {
+
+void Send(const Message& message)
+{
+    Deliver({ message, false });
+}
+
+void RunAfter(std::uint32_t milliseconds, std::function<void()> action)
+{
+    QueueState& state = TheQueue();
+    Timer timer { state.ticks + milliseconds, ++state.timerSerial, std::move(action) };
+    auto place = state.timers.begin();
+    while (place != state.timers.end() && place->due <= timer.due)
+        ++place;
+    state.timers.insert(place, std::move(timer));
+}
+
+void WatchMessageBoxes(std::function<void(const ShownMessageBox&)> watcher)
+{
+    TheQueue().messageBoxWatcher = std::move(watcher);
+}
 
 void Inject(const Message& message)
 {
     TheQueue().queue.push_back({ message, false });
 }
 
-void InjectCloseRequest(NativeHandle window)
+void InjectCloseRequest(WindowId window)
 {
     Message message;
     message.target = window;
@@ -159,9 +273,17 @@ void Reset()
 
 void ProcessPendingMessages(UserInput input)
 {
+    // Time passes here only when a handler sleeps or waits; a timer that such a handler makes due
+    // again after every pass must not keep the pass running.
+    const std::uint32_t start = TheQueue().ticks;
     Queued next;
-    while (!IsQuitRequested() && TakeNext(input, next))
-        Deliver(next);
+    while (!IsQuitRequested()
+        && TheQueue().ticks - start < static_cast<std::uint32_t>(kPendingBudgetMilliseconds)) {
+        if (TakeNext(input, next))
+            Deliver(next);
+        else if (!RunDueTimer())
+            break;
+    }
 }
 
 void WakeUpQueue() { }
@@ -171,12 +293,21 @@ void WaitForMessages(std::uint32_t timeoutMilliseconds, UserInput input)
     if (IsQuitRequested())
         return;
     Queued next;
-    if (!TakeNext(input, next)) {
-        // Nothing will arrive: the wait lasts its whole timeout.
-        memory::AdvanceClock(timeoutMilliseconds);
-        return;
+    if (TakeNext(input, next)) {
+        Deliver(next);
+    } else {
+        // Nothing is waiting: the clock moves on to the next action due within the timeout, or
+        // by the whole timeout when none is.
+        QueueState& state = TheQueue();
+        const std::uint32_t deadline = state.ticks + timeoutMilliseconds;
+        if (state.timers.empty() || state.timers.front().due > deadline) {
+            state.ticks = deadline;
+            return;
+        }
+        if (state.timers.front().due > state.ticks)
+            state.ticks = state.timers.front().due;
+        RunDueTimer();
     }
-    Deliver(next);
     ProcessPendingMessages(input);
 }
 
@@ -215,6 +346,8 @@ MessageBoxAnswer ShowMessageBox(const MessageBoxRequest& request)
     shown.title = request.title ? std::string(*request.title) : std::string();
     shown.style = request.style;
     state.shownBoxes.push_back(std::move(shown));
+    if (state.messageBoxWatcher)
+        state.messageBoxWatcher(state.shownBoxes.back());
     if (state.answers.empty())
         return MessageBoxAnswer::failed;
     const MessageBoxAnswer answer = state.answers.front();

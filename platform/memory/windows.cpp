@@ -30,8 +30,8 @@ struct State
     std::uint64_t nextSerial = 1;
     int succeedingCreations = 0;
     int failingCreations = 0;
-    NativeHandle focus = NativeHandle::none;
-    NativeHandle active = NativeHandle::none;
+    WindowId focus = WindowId::none;
+    WindowId active = WindowId::none;
 };
 
 State& TheState()
@@ -52,17 +52,17 @@ bool IsEdit(const Record& record)
             || record.type == ControlType::multiLineEdit);
 }
 
-NativeHandle Add(Record record)
+WindowId Add(Record record)
 {
     State& state = TheState();
     record.serial = state.nextSerial++;
     const std::uint64_t serial = record.serial;
-    const NativeHandle handle = state.registry.Add(serial, std::move(record));
+    const WindowId handle = state.registry.Add(serial, std::move(record));
     state.registry.Find(handle)->self = handle;
     return handle;
 }
 
-Record* TopLevelOf(NativeHandle handle)
+Record* TopLevelOf(WindowId handle)
 {
     Record* record = RecordOf(handle);
     while (record && record->role != HandleRole::topLevel)
@@ -77,18 +77,18 @@ std::u16string StoredText(const Record& record, std::string_view gbk)
     return IsMultiLine(record) ? platform::detail::WithLineBreaks(text, u"\n") : text;
 }
 
-void MoveFocus(NativeHandle handle)
+void MoveFocus(WindowId handle)
 {
     State& state = TheState();
     if (state.focus == handle)
         return;
-    const NativeHandle previous = state.focus;
+    const WindowId previous = state.focus;
     state.focus = handle;
     if (Record* topLevel = TopLevelOf(handle); topLevel && topLevel->self != handle)
         topLevel->focus = handle;
-    if (previous != NativeHandle::none && RecordOf(previous) && Hooks().focusLost)
+    if (previous != WindowId::none && RecordOf(previous) && Hooks().focusLost)
         Hooks().focusLost(previous);
-    if (handle != NativeHandle::none && Hooks().focusGained)
+    if (handle != WindowId::none && Hooks().focusGained)
         Hooks().focusGained(handle);
 }
 
@@ -97,27 +97,27 @@ void Activate(Record& window)
     State& state = TheState();
     if (state.active == window.self)
         return;
-    const NativeHandle previous = state.active;
+    const WindowId previous = state.active;
     state.active = window.self;
-    if (previous != NativeHandle::none && RecordOf(previous) && Hooks().deactivated)
+    if (previous != WindowId::none && RecordOf(previous) && Hooks().deactivated)
         Hooks().deactivated(previous);
     if (Hooks().activated)
         Hooks().activated(window.self);
 }
 
-void Forget(NativeHandle handle)
+void Forget(WindowId handle)
 {
     Record* record = RecordOf(handle);
     if (!record)
         return;
-    const std::vector<NativeHandle> children = record->children;
-    for (const NativeHandle child : children)
+    const std::vector<WindowId> children = record->children;
+    for (const WindowId child : children)
         Forget(child);
     State& state = TheState();
     if (state.focus == handle)
-        MoveFocus(NativeHandle::none);
+        MoveFocus(WindowId::none);
     if (state.active == handle)
-        state.active = NativeHandle::none;
+        state.active = WindowId::none;
     if (Record* parent = RecordOf(record->parent))
         std::erase(parent->children, handle);
     state.registry.Forget(record->serial);
@@ -125,7 +125,7 @@ void Forget(NativeHandle handle)
 
 } // namespace
 
-Record* RecordOf(NativeHandle handle)
+Record* RecordOf(WindowId handle)
 {
     return TheState().registry.Find(handle);
 }
@@ -153,7 +153,7 @@ void ResetWindows()
 
 namespace detail {
 
-const HandleFacts* FactsOf(NativeHandle handle)
+const HandleFacts* FactsOf(WindowId handle)
 {
     return memory::detail::RecordOf(handle);
 }
@@ -171,23 +171,42 @@ void FailNextCreations(int count, int succeeding)
     detail::TheState().succeedingCreations = succeeding;
 }
 
-bool WrapsAtWords(NativeHandle edit)
+bool WrapsAtWords(WindowId edit)
 {
     const Record* record = RecordOf(edit);
     return record && record->wrapsAtWords;
 }
 
-NativeHandle ActiveWindow()
+bool HasVerticalScrollBar(WindowId edit)
+{
+    const Record* record = RecordOf(edit);
+    return record && record->verticalScrollBar;
+}
+
+std::pair<std::size_t, std::size_t> Selection(WindowId edit)
+{
+    const Record* record = RecordOf(edit);
+    return record ? std::pair { record->selectionStart, record->selectionEnd }
+                  : std::pair<std::size_t, std::size_t> {};
+}
+
+std::vector<WindowId> Children(WindowId container)
+{
+    const Record* record = RecordOf(container);
+    return record ? record->children : std::vector<WindowId> {};
+}
+
+WindowId ActiveWindow()
 {
     return detail::TheState().active;
 }
 
 } // namespace memory
 
-NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
+WindowId CreateTopLevelWindow(const TopLevelWindowCreation& creation)
 {
     if (memory::detail::TakeCreationFailure())
-        return NativeHandle::none;
+        return WindowId::none;
     Record record;
     record.role = platform::detail::HandleRole::topLevel;
     record.style = creation.style;
@@ -196,11 +215,11 @@ NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
     return memory::detail::Add(std::move(record));
 }
 
-NativeHandle CreateControl(const ControlCreation& creation)
+WindowId CreateControl(const ControlCreation& creation)
 {
     Record* parent = RecordOf(creation.parent);
     if (!parent || memory::detail::TakeCreationFailure())
-        return NativeHandle::none;
+        return WindowId::none;
     Record record;
     record.role = platform::detail::HandleRole::control;
     record.type = creation.type;
@@ -209,16 +228,17 @@ NativeHandle CreateControl(const ControlCreation& creation)
     record.rect = creation.rect;
     record.enabled = !creation.disabled;
     record.readOnly = creation.readOnly;
+    record.verticalScrollBar = creation.verticalScrollBar;
     record.wrapsLongLines
         = creation.type == ControlType::multiLineEdit && !creation.horizontalScrollBar;
-    const NativeHandle handle = memory::detail::Add(std::move(record));
+    const WindowId handle = memory::detail::Add(std::move(record));
     SetText(handle, creation.text);
     // Added last, it lies below its siblings.
     RecordOf(creation.parent)->children.push_back(handle);
     return handle;
 }
 
-void SetParent(NativeHandle control, NativeHandle newParent)
+void SetParent(WindowId control, WindowId newParent)
 {
     Record* record = RecordOf(control);
     Record* parent = RecordOf(newParent);
@@ -230,13 +250,13 @@ void SetParent(NativeHandle control, NativeHandle newParent)
     parent->children.push_back(control);
 }
 
-void SetWindowStyle(NativeHandle window, const WindowStyle& style)
+void SetWindowStyle(WindowId window, const WindowStyle& style)
 {
     if (Record* record = RecordOf(window))
         record->style = style;
 }
 
-WindowStyle GetWindowStyle(NativeHandle window)
+WindowStyle GetWindowStyle(WindowId window)
 {
     const Record* record = RecordOf(window);
     return record ? record->style : WindowStyle {};
@@ -247,7 +267,7 @@ Size ScreenSize()
     return { 1024, 768 };
 }
 
-void ShowWindow(NativeHandle handle, ShowMode mode)
+void ShowWindow(WindowId handle, ShowMode mode)
 {
     Record* record = RecordOf(handle);
     if (!record)
@@ -259,13 +279,13 @@ void ShowWindow(NativeHandle handle, ShowMode mode)
     if (mode == ShowMode::show || mode == ShowMode::maximized)
         RestoreOrActivate(handle);
     if (mode == ShowMode::hide && memory::detail::TheState().active == handle) {
-        memory::detail::TheState().active = NativeHandle::none;
+        memory::detail::TheState().active = WindowId::none;
         if (platform::detail::Hooks().deactivated)
             platform::detail::Hooks().deactivated(handle);
     }
 }
 
-bool IsWindowVisible(NativeHandle handle)
+bool IsWindowVisible(WindowId handle)
 {
     for (const Record* record = RecordOf(handle); record; record = RecordOf(record->parent)) {
         if (!record->shown)
@@ -274,19 +294,19 @@ bool IsWindowVisible(NativeHandle handle)
     return RecordOf(handle) != nullptr;
 }
 
-bool HasVisibleStyle(NativeHandle handle)
+bool HasVisibleStyle(WindowId handle)
 {
     const Record* record = RecordOf(handle);
     return record && record->shown;
 }
 
-bool IsMinimized(NativeHandle window)
+bool IsMinimized(WindowId window)
 {
     const Record* record = RecordOf(window);
     return record && record->minimized;
 }
 
-void RestoreOrActivate(NativeHandle window)
+void RestoreOrActivate(WindowId window)
 {
     Record* record = RecordOf(window);
     if (!record)
@@ -298,36 +318,31 @@ void RestoreOrActivate(NativeHandle window)
     memory::detail::Activate(*record);
 }
 
-void RequestClose(NativeHandle window)
+void RequestClose(WindowId window)
 {
     if (RecordOf(window) && platform::detail::Hooks().closeRequested)
         platform::detail::Hooks().closeRequested(window);
 }
 
-void DestroyWindow(NativeHandle handle)
+void DestroyWindow(WindowId handle)
 {
-    if (!RecordOf(handle))
-        return;
-    const bool topLevel = platform::detail::IsTopLevel(handle);
-    if (topLevel && (!platform::detail::AnnounceDestruction(handle) || !RecordOf(handle)))
-        return;
-    memory::detail::Forget(handle);
-    if (topLevel)
-        platform::detail::ReportDestroyed(handle);
+    platform::detail::DestroyOnce(
+        handle, [](WindowId h) { return RecordOf(h) != nullptr; },
+        [](WindowId h) { memory::detail::Forget(h); });
 }
 
-bool IsWindow(NativeHandle handle)
+bool IsWindow(WindowId handle)
 {
     return RecordOf(handle) != nullptr;
 }
 
-NativeHandle GetParent(NativeHandle handle)
+WindowId GetParent(WindowId handle)
 {
     const Record* record = RecordOf(handle);
-    return record ? record->parent : NativeHandle::none;
+    return record ? record->parent : WindowId::none;
 }
 
-Rect GetWindowRect(NativeHandle handle)
+Rect GetWindowRect(WindowId handle)
 {
     Rect rect;
     for (const Record* record = RecordOf(handle); record; record = RecordOf(record->parent)) {
@@ -342,31 +357,31 @@ Rect GetWindowRect(NativeHandle handle)
     return rect;
 }
 
-Point ScreenToClient(NativeHandle handle, Point screenPoint)
+Point ScreenToClient(WindowId handle, Point screenPoint)
 {
     const Rect rect = GetWindowRect(handle);
     return { screenPoint.x - rect.left, screenPoint.y - rect.top };
 }
 
-void MoveWindow(NativeHandle handle, const Rect& rect)
+void MoveWindow(WindowId handle, const Rect& rect)
 {
     if (Record* record = RecordOf(handle))
         record->rect = rect;
 }
 
-void PlaceAfter(NativeHandle handle, NativeHandle insertAfter)
+void PlaceBelow(WindowId handle, WindowId sibling)
 {
     Record* record = RecordOf(handle);
     Record* parent = record ? RecordOf(record->parent) : nullptr;
     if (!parent)
         return;
-    std::vector<NativeHandle>& siblings = parent->children;
+    std::vector<WindowId>& siblings = parent->children;
     std::erase(siblings, handle);
-    const auto after = std::find(siblings.begin(), siblings.end(), insertAfter);
+    const auto after = std::find(siblings.begin(), siblings.end(), sibling);
     siblings.insert(after == siblings.end() ? siblings.begin() : after + 1, handle);
 }
 
-std::string GetText(NativeHandle handle)
+std::string GetText(WindowId handle)
 {
     const Record* record = RecordOf(handle);
     if (!record)
@@ -376,7 +391,7 @@ std::string GetText(NativeHandle handle)
             : record->text);
 }
 
-void SetText(NativeHandle handle, std::string_view gbk)
+void SetText(WindowId handle, std::string_view gbk)
 {
     Record* record = RecordOf(handle);
     if (!record)
@@ -390,19 +405,19 @@ void SetText(NativeHandle handle, std::string_view gbk)
             record->parent, record->commandNumber, Notification::changed, handle);
 }
 
-bool IsWindowEnabled(NativeHandle handle)
+bool IsWindowEnabled(WindowId handle)
 {
     const Record* record = RecordOf(handle);
     return record && record->enabled;
 }
 
-std::size_t EditTextLength(NativeHandle edit)
+std::size_t EditTextLength(WindowId edit)
 {
     const Record* record = RecordOf(edit);
     return record ? record->text.size() : 0;
 }
 
-void EditSetSelection(NativeHandle edit, std::size_t start, std::size_t end)
+void EditSetSelection(WindowId edit, std::size_t start, std::size_t end)
 {
     if (Record* record = RecordOf(edit)) {
         record->selectionStart = std::min(start, record->text.size());
@@ -410,9 +425,9 @@ void EditSetSelection(NativeHandle edit, std::size_t start, std::size_t end)
     }
 }
 
-void EditScrollCaret(NativeHandle) { }
+void EditScrollCaret(WindowId) { }
 
-void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
+void EditReplaceSelection(WindowId edit, std::string_view gbk)
 {
     Record* record = RecordOf(edit);
     if (!record)
@@ -434,18 +449,18 @@ void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
             record->parent, record->commandNumber, Notification::changed, edit);
 }
 
-void EditSetTextLimit(NativeHandle edit, std::size_t limit)
+void EditSetTextLimit(WindowId edit, std::size_t limit)
 {
     if (Record* record = RecordOf(edit))
         record->limit = limit;
 }
 
-NativeHandle GetFocus()
+WindowId GetFocus()
 {
     return memory::detail::TheState().focus;
 }
 
-void SetFocus(NativeHandle handle)
+void SetFocus(WindowId handle)
 {
     Record* record = RecordOf(handle);
     if (!record || !record->enabled)
@@ -453,10 +468,10 @@ void SetFocus(NativeHandle handle)
     memory::detail::MoveFocus(handle);
 }
 
-NativeHandle GetWindowFocus(NativeHandle window)
+WindowId GetWindowFocus(WindowId window)
 {
     const Record* record = RecordOf(window);
-    return record && RecordOf(record->focus) ? record->focus : NativeHandle::none;
+    return record && RecordOf(record->focus) ? record->focus : WindowId::none;
 }
 
 } // namespace platform

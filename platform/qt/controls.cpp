@@ -60,10 +60,10 @@ namespace {
 
 void Notify(QWidget* sender, Notification notification)
 {
-    const NativeHandle handle = detail::HandleOf(sender);
+    const WindowId handle = detail::HandleOf(sender);
     const auto* entry = detail::EntryOf(handle);
-    const NativeHandle container = detail::ContainerOf(handle);
-    if (!entry || container == NativeHandle::none || !detail::Hooks().notify)
+    const WindowId container = detail::ContainerOf(handle);
+    if (!entry || container == WindowId::none || !detail::Hooks().notify)
         return;
     detail::Hooks().notify(container, entry->commandNumber, notification, handle);
 }
@@ -263,14 +263,14 @@ QWidget* MakeWidget(const ControlCreation& creation, QWidget* parent)
 
 } // namespace
 
-NativeHandle CreateControl(const ControlCreation& creation)
+WindowId CreateControl(const ControlCreation& creation)
 {
     QWidget* parent = detail::WidgetOf(creation.parent);
     if (!parent)
-        return NativeHandle::none;
+        return WindowId::none;
     QWidget* widget = MakeWidget(creation, parent);
     if (!widget)
-        return NativeHandle::none;
+        return WindowId::none;
     // Hidden until shown on purpose, also when the parent is shown first.
     widget->hide();
     widget->setGeometry(
@@ -290,7 +290,7 @@ NativeHandle CreateControl(const ControlCreation& creation)
         widget, detail::HandleRole::control, creation.type, creation.commandNumber);
 }
 
-void SetParent(NativeHandle control, NativeHandle newParent)
+void SetParent(WindowId control, WindowId newParent)
 {
     QWidget* widget = detail::WidgetOf(control);
     QWidget* parent = detail::WidgetOf(newParent);

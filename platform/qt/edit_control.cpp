@@ -40,7 +40,7 @@ private:
 
 } // namespace
 
-std::size_t EditTextLength(NativeHandle edit)
+std::size_t EditTextLength(WindowId edit)
 {
     QWidget* widget = detail::WidgetOf(edit);
     if (auto* line = qobject_cast<QLineEdit*>(widget))
@@ -50,7 +50,7 @@ std::size_t EditTextLength(NativeHandle edit)
     return 0;
 }
 
-void EditSetSelection(NativeHandle edit, std::size_t start, std::size_t end)
+void EditSetSelection(WindowId edit, std::size_t start, std::size_t end)
 {
     QWidget* widget = detail::WidgetOf(edit);
     const std::size_t length = EditTextLength(edit);
@@ -68,14 +68,14 @@ void EditSetSelection(NativeHandle edit, std::size_t start, std::size_t end)
     }
 }
 
-void EditScrollCaret(NativeHandle edit)
+void EditScrollCaret(WindowId edit)
 {
     if (auto* box = qobject_cast<QPlainTextEdit*>(detail::WidgetOf(edit)))
         box->ensureCursorVisible();
     // A line edit keeps its caret in view by itself.
 }
 
-void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
+void EditReplaceSelection(WindowId edit, std::string_view gbk)
 {
     QWidget* widget = detail::WidgetOf(edit);
     if (auto* line = qobject_cast<QLineEdit*>(widget)) {
@@ -102,7 +102,7 @@ void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
     }
 }
 
-void EditSetTextLimit(NativeHandle edit, std::size_t limit)
+void EditSetTextLimit(WindowId edit, std::size_t limit)
 {
     auto* line = qobject_cast<QLineEdit*>(detail::WidgetOf(edit));
     if (!line)

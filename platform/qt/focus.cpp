@@ -8,21 +8,21 @@
 
 namespace platform {
 
-NativeHandle GetFocus()
+WindowId GetFocus()
 {
     return detail::OwningHandle(QApplication::focusWidget());
 }
 
-void SetFocus(NativeHandle handle)
+void SetFocus(WindowId handle)
 {
     if (QWidget* widget = detail::WidgetOf(handle))
         widget->setFocus(Qt::OtherFocusReason);
 }
 
-NativeHandle GetWindowFocus(NativeHandle window)
+WindowId GetWindowFocus(WindowId window)
 {
     const QWidget* widget = detail::WidgetOf(window);
-    return widget ? detail::OwningHandle(widget->focusWidget()) : NativeHandle::none;
+    return widget ? detail::OwningHandle(widget->focusWidget()) : WindowId::none;
 }
 
 } // namespace platform

@@ -46,7 +46,7 @@
 //      (weston 10): the compositor decides which window gets the keyboard.
 #pragma once
 
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 class QWidget;
 
@@ -54,8 +54,8 @@ namespace platform::qt {
 
 // For tests that drive the widgets with the toolkit's input simulation: the widget behind a valid
 // handle, or nullptr.
-QWidget* WidgetOf(NativeHandle handle);
+QWidget* WidgetOf(WindowId handle);
 // For tests: the handle of exactly this widget, or none.
-NativeHandle HandleOf(const QWidget* widget);
+WindowId HandleOf(const QWidget* widget);
 
 } // namespace platform::qt

@@ -34,7 +34,7 @@ namespace platform {
 
 namespace {
 
-detail::TopLevelWindow* TopLevelOf(NativeHandle handle)
+detail::TopLevelWindow* TopLevelOf(WindowId handle)
 {
     const auto* entry = detail::EntryOf(handle);
     if (!entry || entry->role != detail::HandleRole::topLevel)
@@ -61,7 +61,7 @@ Size RootWindowSize()
 
 } // namespace
 
-NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
+WindowId CreateTopLevelWindow(const TopLevelWindowCreation& creation)
 {
     detail::WatchForExternalDestruction();
     detail::SayWhenNoChineseFontIsInstalled();
@@ -70,13 +70,13 @@ NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
     return detail::Register(window, detail::HandleRole::topLevel);
 }
 
-void SetWindowStyle(NativeHandle window, const WindowStyle& style)
+void SetWindowStyle(WindowId window, const WindowStyle& style)
 {
     if (auto* topLevel = TopLevelOf(window))
         topLevel->SetStyle(style);
 }
 
-WindowStyle GetWindowStyle(NativeHandle window)
+WindowStyle GetWindowStyle(WindowId window)
 {
     const auto* topLevel = TopLevelOf(window);
     return topLevel ? topLevel->Style() : WindowStyle {};
@@ -100,7 +100,7 @@ Size ScreenSize()
     return RootWindowSize();
 }
 
-void ShowWindow(NativeHandle handle, ShowMode mode)
+void ShowWindow(WindowId handle, ShowMode mode)
 {
     QWidget* widget = detail::WidgetOf(handle);
     if (!widget)
@@ -130,25 +130,25 @@ void ShowWindow(NativeHandle handle, ShowMode mode)
     }
 }
 
-bool IsWindowVisible(NativeHandle handle)
+bool IsWindowVisible(WindowId handle)
 {
     const QWidget* widget = detail::WidgetOf(handle);
     return widget && widget->isVisible();
 }
 
-bool HasVisibleStyle(NativeHandle handle)
+bool HasVisibleStyle(WindowId handle)
 {
     const QWidget* widget = detail::WidgetOf(handle);
     return widget && !widget->isHidden();
 }
 
-bool IsMinimized(NativeHandle window)
+bool IsMinimized(WindowId window)
 {
     const QWidget* widget = detail::WidgetOf(window);
     return widget && widget->isMinimized();
 }
 
-void RestoreOrActivate(NativeHandle window)
+void RestoreOrActivate(WindowId window)
 {
     QWidget* widget = detail::WidgetOf(window);
     if (!widget)
@@ -161,43 +161,35 @@ void RestoreOrActivate(NativeHandle window)
     widget->activateWindow();
 }
 
-void RequestClose(NativeHandle window)
+void RequestClose(WindowId window)
 {
     if (QWidget* widget = detail::WidgetOf(window))
         widget->close();
 }
 
-void DestroyWindow(NativeHandle handle)
+void DestroyWindow(WindowId handle)
 {
-    QWidget* widget = detail::WidgetOf(handle);
-    if (!widget)
-        return;
-    const bool topLevel = detail::IsTopLevel(handle);
-    if (topLevel) {
-        if (!detail::AnnounceDestruction(handle))
-            return;
-        widget = detail::WidgetOf(handle);
-        if (!widget)
-            return;
-    }
-    detail::UnregisterTree(widget);
-    widget->hide();
-    detail::Bury(widget);
-    if (topLevel)
-        detail::ReportDestroyed(handle);
+    detail::DestroyOnce(
+        handle, [](WindowId h) { return detail::WidgetOf(h) != nullptr; },
+        [](WindowId h) {
+            QWidget* widget = detail::WidgetOf(h);
+            detail::UnregisterTree(widget);
+            widget->hide();
+            detail::Bury(widget);
+        });
 }
 
-bool IsWindow(NativeHandle handle)
+bool IsWindow(WindowId handle)
 {
     return detail::WidgetOf(handle) != nullptr;
 }
 
-NativeHandle GetParent(NativeHandle handle)
+WindowId GetParent(WindowId handle)
 {
     return detail::ContainerOf(handle);
 }
 
-Rect GetWindowRect(NativeHandle handle)
+Rect GetWindowRect(WindowId handle)
 {
     if (const auto* topLevel = TopLevelOf(handle))
         return topLevel->OuterRect();
@@ -209,7 +201,7 @@ Rect GetWindowRect(NativeHandle handle)
         topLeft.y() + widget->height() };
 }
 
-Point ScreenToClient(NativeHandle handle, Point screenPoint)
+Point ScreenToClient(WindowId handle, Point screenPoint)
 {
     const QWidget* widget = detail::WidgetOf(handle);
     if (!widget)
@@ -218,7 +210,7 @@ Point ScreenToClient(NativeHandle handle, Point screenPoint)
     return Point { client.x(), client.y() };
 }
 
-void MoveWindow(NativeHandle handle, const Rect& rect)
+void MoveWindow(WindowId handle, const Rect& rect)
 {
     if (auto* topLevel = TopLevelOf(handle)) {
         topLevel->SetOuterRect(rect);
@@ -228,19 +220,19 @@ void MoveWindow(NativeHandle handle, const Rect& rect)
         widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
-void PlaceAfter(NativeHandle handle, NativeHandle insertAfter)
+void PlaceBelow(WindowId handle, WindowId sibling)
 {
     QWidget* widget = detail::WidgetOf(handle);
     if (!widget)
         return;
-    QWidget* above = detail::WidgetOf(insertAfter);
+    QWidget* above = detail::WidgetOf(sibling);
     if (above && above->parentWidget() == widget->parentWidget())
         widget->stackUnder(above);
     else
         widget->raise();
 }
 
-std::string GetText(NativeHandle handle)
+std::string GetText(WindowId handle)
 {
     const QWidget* widget = detail::WidgetOf(handle);
     if (!widget)
@@ -258,7 +250,7 @@ std::string GetText(NativeHandle handle)
     return detail::ToGbk(widget->windowTitle());
 }
 
-void SetText(NativeHandle handle, std::string_view gbk)
+void SetText(WindowId handle, std::string_view gbk)
 {
     QWidget* widget = detail::WidgetOf(handle);
     if (!widget)
@@ -292,7 +284,7 @@ void SetText(NativeHandle handle, std::string_view gbk)
     }
 }
 
-bool IsWindowEnabled(NativeHandle handle)
+bool IsWindowEnabled(WindowId handle)
 {
     const QWidget* widget = detail::WidgetOf(handle);
     return widget && widget->isEnabled();

@@ -58,11 +58,11 @@ bool IsEdit(ControlType type)
 
 } // namespace
 
-NativeHandle CreateControl(const ControlCreation& creation)
+WindowId CreateControl(const ControlCreation& creation)
 {
     const HWND parent = detail::HwndOf(creation.parent);
     if (!parent)
-        return NativeHandle::none;
+        return WindowId::none;
     const NativeKind kind = KindFor(creation);
     // Siblings are clipped so that the stacking order decides what shows where they overlap.
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | kind.style;
@@ -75,8 +75,8 @@ NativeHandle CreateControl(const ControlCreation& creation)
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(creation.commandNumber & 0xFFFF)),
         ::GetModuleHandleW(nullptr), nullptr);
     if (!hwnd)
-        return NativeHandle::none;
-    const NativeHandle handle = detail::Register(
+        return WindowId::none;
+    const WindowId handle = detail::Register(
         hwnd, detail::HandleRole::control, creation.type, creation.commandNumber);
     detail::RegisteredWindow& entry = *detail::EntryOf(handle);
     if (!creation.accessibleName.empty())
@@ -92,7 +92,7 @@ NativeHandle CreateControl(const ControlCreation& creation)
     return handle;
 }
 
-void SetParent(NativeHandle control, NativeHandle newParent)
+void SetParent(WindowId control, WindowId newParent)
 {
     const HWND hwnd = detail::HwndOf(control);
     const HWND parent = detail::HwndOf(newParent);

@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-bool IsMultiLine(NativeHandle edit)
+bool IsMultiLine(WindowId edit)
 {
     const detail::RegisteredWindow* entry = detail::EntryOf(edit);
     return entry && entry->type == ControlType::multiLineEdit;
@@ -20,13 +20,13 @@ bool IsMultiLine(NativeHandle edit)
 
 } // namespace
 
-std::size_t EditTextLength(NativeHandle edit)
+std::size_t EditTextLength(WindowId edit)
 {
     const HWND hwnd = detail::HwndOf(edit);
     return hwnd ? static_cast<std::size_t>(::GetWindowTextLengthW(hwnd)) : 0;
 }
 
-void EditSetSelection(NativeHandle edit, std::size_t start, std::size_t end)
+void EditSetSelection(WindowId edit, std::size_t start, std::size_t end)
 {
     const HWND hwnd = detail::HwndOf(edit);
     if (!hwnd)
@@ -35,13 +35,13 @@ void EditSetSelection(NativeHandle edit, std::size_t start, std::size_t end)
     ::SendMessageW(hwnd, EM_SETSEL, std::min(start, length), std::min(end, length));
 }
 
-void EditScrollCaret(NativeHandle edit)
+void EditScrollCaret(WindowId edit)
 {
     if (const HWND hwnd = detail::HwndOf(edit))
         ::SendMessageW(hwnd, EM_SCROLLCARET, 0, 0);
 }
 
-void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
+void EditReplaceSelection(WindowId edit, std::string_view gbk)
 {
     if (!detail::HwndOf(edit))
         return;
@@ -57,7 +57,7 @@ void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
         detail::AnnounceAddedText(box, text);
 }
 
-void EditSetTextLimit(NativeHandle edit, std::size_t limit)
+void EditSetTextLimit(WindowId edit, std::size_t limit)
 {
     // 0 asks the control for the largest it allows, far beyond a megabyte.
     if (const HWND hwnd = detail::HwndOf(edit))

@@ -6,12 +6,12 @@
 
 namespace platform {
 
-NativeHandle GetFocus()
+WindowId GetFocus()
 {
     return detail::OwningHandle(::GetFocus());
 }
 
-void SetFocus(NativeHandle handle)
+void SetFocus(WindowId handle)
 {
     const HWND hwnd = detail::HwndOf(handle);
     if (!hwnd)
@@ -21,16 +21,16 @@ void SetFocus(NativeHandle handle)
         ::SetFocus(hwnd);
 }
 
-NativeHandle GetWindowFocus(NativeHandle window)
+WindowId GetWindowFocus(WindowId window)
 {
     const HWND hwnd = detail::HwndOf(window);
     if (!hwnd)
-        return NativeHandle::none;
+        return WindowId::none;
     const HWND focus = ::GetFocus();
     if (focus && focus != hwnd && ::IsChild(hwnd, focus))
         return detail::OwningHandle(focus);
     const detail::RegisteredWindow* entry = detail::EntryOf(window);
-    return entry && detail::HwndOf(entry->focus) ? entry->focus : NativeHandle::none;
+    return entry && detail::HwndOf(entry->focus) ? entry->focus : WindowId::none;
 }
 
 } // namespace platform

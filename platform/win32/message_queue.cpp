@@ -6,6 +6,7 @@
 
 #include "platform/detail/quit_request.h"
 #include "platform/win32/detail/input.h"
+#include "platform/win32/detail/out_of_memory.h"
 
 #include <limits>
 #include <windows.h>
@@ -29,10 +30,12 @@ bool HandleOne(UserInput input)
         PostQuitRequest(static_cast<std::int32_t>(message.wParam));
         return false;
     }
-    if (!detail::PreTranslateMessage(message)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
+    detail::ReportingOutOfMemory([&message] {
+        if (!detail::PreTranslateMessage(message)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+    });
     return true;
 }
 

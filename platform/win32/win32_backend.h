@@ -42,6 +42,9 @@
 //  [x] The single-line box's one line in its vertical middle, the space above and below it in
 //      the box's background and part of its border (a click there leaves the caret), on any
 //      font and screen (detail/centred_line.h).
+//  [x] Memory that cannot be had while a message is handled (in a window or hook procedure, the
+//      pre-translation or the pump) reaches the frame's out-of-memory report instead of unwinding
+//      through the system (detail/out_of_memory.h).
 //
 // Leaves out:
 //  [ ] The control skin: SetSkin answers as the interface says, and the controls keep the
@@ -50,7 +53,7 @@
 //      system has none of them for a windowed program.
 #pragma once
 
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 #include <cstdint>
 
@@ -64,11 +67,11 @@ inline constexpr std::uint16_t kProgramIconResource = 1;
 
 // For tests that drive the controls with the system's messages: the native window behind a valid
 // handle, or nullptr.
-HWND__* HwndOf(NativeHandle handle);
+HWND__* HwndOf(WindowId handle);
 // For tests: the handle of exactly this native window, or none.
-NativeHandle HandleOf(HWND__* hwnd);
+WindowId HandleOf(HWND__* hwnd);
 // For tests: whether a multi-line box that wraps its lines wraps them at break points now
 // (false once a long unbroken run made it wrap anywhere; platform/detail/wrap_rule.h).
-bool WrapsAtWords(NativeHandle multiLineBox);
+bool WrapsAtWords(WindowId multiLineBox);
 
 } // namespace platform::win32

@@ -17,7 +17,7 @@ namespace platform {
 
 namespace {
 
-detail::RegisteredWindow* TopLevelEntry(NativeHandle handle)
+detail::RegisteredWindow* TopLevelEntry(WindowId handle)
 {
     detail::RegisteredWindow* entry = detail::EntryOf(handle);
     return entry && entry->role == detail::HandleRole::topLevel ? entry : nullptr;
@@ -65,7 +65,7 @@ void PlaceTopLevel(detail::RegisteredWindow& entry, const Rect& outer)
 
 } // namespace
 
-NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
+WindowId CreateTopLevelWindow(const TopLevelWindowCreation& creation)
 {
     const std::uint32_t dpi = detail::SystemDpi();
     const Rect screen = detail::ToScreen(creation.outer, dpi);
@@ -74,8 +74,8 @@ NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
         StyleBits(creation.style), screen.left, screen.top, screen.Width(), screen.Height(),
         nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (!hwnd)
-        return NativeHandle::none;
-    const NativeHandle handle = detail::Register(hwnd, detail::HandleRole::topLevel);
+        return WindowId::none;
+    const WindowId handle = detail::Register(hwnd, detail::HandleRole::topLevel);
     detail::RegisteredWindow& entry = *detail::EntryOf(handle);
     entry.dpi = detail::QueryDpi(hwnd);
     // The screen the window came out on may have other dots per inch than the system's.
@@ -83,7 +83,7 @@ NativeHandle CreateTopLevelWindow(const TopLevelWindowCreation& creation)
     return handle;
 }
 
-void SetWindowStyle(NativeHandle window, const WindowStyle& style)
+void SetWindowStyle(WindowId window, const WindowStyle& style)
 {
     const detail::RegisteredWindow* entry = TopLevelEntry(window);
     if (!entry)
@@ -98,7 +98,7 @@ void SetWindowStyle(NativeHandle window, const WindowStyle& style)
         SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-WindowStyle GetWindowStyle(NativeHandle window)
+WindowStyle GetWindowStyle(WindowId window)
 {
     const detail::RegisteredWindow* entry = TopLevelEntry(window);
     if (!entry)
@@ -119,7 +119,7 @@ Size ScreenSize()
         detail::ToLogical(::GetSystemMetrics(SM_CYSCREEN), dpi) };
 }
 
-void ShowWindow(NativeHandle handle, ShowMode mode)
+void ShowWindow(WindowId handle, ShowMode mode)
 {
     const HWND hwnd = detail::HwndOf(handle);
     if (!hwnd)
@@ -147,25 +147,25 @@ void ShowWindow(NativeHandle handle, ShowMode mode)
     }
 }
 
-bool IsWindowVisible(NativeHandle handle)
+bool IsWindowVisible(WindowId handle)
 {
     const HWND hwnd = detail::HwndOf(handle);
     return hwnd && ::IsWindowVisible(hwnd);
 }
 
-bool HasVisibleStyle(NativeHandle handle)
+bool HasVisibleStyle(WindowId handle)
 {
     const HWND hwnd = detail::HwndOf(handle);
     return hwnd && (::GetWindowLongW(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
-bool IsMinimized(NativeHandle window)
+bool IsMinimized(WindowId window)
 {
     const HWND hwnd = detail::HwndOf(window);
     return hwnd && ::IsIconic(hwnd);
 }
 
-void RestoreOrActivate(NativeHandle window)
+void RestoreOrActivate(WindowId window)
 {
     const HWND hwnd = detail::HwndOf(window);
     if (!hwnd)
@@ -178,44 +178,33 @@ void RestoreOrActivate(NativeHandle window)
     ::SetForegroundWindow(hwnd);
 }
 
-void RequestClose(NativeHandle window)
+void RequestClose(WindowId window)
 {
     if (const HWND hwnd = detail::HwndOf(window))
         ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
 }
 
-void DestroyWindow(NativeHandle handle)
+void DestroyWindow(WindowId handle)
 {
-    HWND hwnd = detail::HwndOf(handle);
-    if (!hwnd)
-        return;
-    const bool topLevel = detail::IsTopLevel(handle);
-    if (topLevel) {
-        if (!detail::AnnounceDestruction(handle))
-            return;
-        hwnd = detail::HwndOf(handle);
-        if (!hwnd)
-            return;
-    }
     // The system destroys a window safely from inside its own message handling: the handle is
     // gone when this returns (WM_NCDESTROY forgets it), the memory is the system's business.
-    ::DestroyWindow(hwnd);
-    if (topLevel)
-        detail::ReportDestroyed(handle);
+    detail::DestroyOnce(
+        handle, [](WindowId h) { return detail::HwndOf(h) != nullptr; },
+        [](WindowId h) { ::DestroyWindow(detail::HwndOf(h)); });
 }
 
-bool IsWindow(NativeHandle handle)
+bool IsWindow(WindowId handle)
 {
     const HWND hwnd = detail::HwndOf(handle);
     return hwnd && ::IsWindow(hwnd);
 }
 
-NativeHandle GetParent(NativeHandle handle)
+WindowId GetParent(WindowId handle)
 {
     return detail::ContainerOf(handle);
 }
 
-Rect GetWindowRect(NativeHandle handle)
+Rect GetWindowRect(WindowId handle)
 {
     const HWND hwnd = detail::HwndOf(handle);
     if (!hwnd)
@@ -231,7 +220,7 @@ Rect GetWindowRect(NativeHandle handle)
     return detail::ToLogical(screen, dpi);
 }
 
-Point ScreenToClient(NativeHandle handle, Point screenPoint)
+Point ScreenToClient(WindowId handle, Point screenPoint)
 {
     const HWND hwnd = detail::HwndOf(handle);
     if (!hwnd)
@@ -242,7 +231,7 @@ Point ScreenToClient(NativeHandle handle, Point screenPoint)
     return Point { detail::ToLogical(point.x, dpi), detail::ToLogical(point.y, dpi) };
 }
 
-void MoveWindow(NativeHandle handle, const Rect& rect)
+void MoveWindow(WindowId handle, const Rect& rect)
 {
     if (detail::RegisteredWindow* entry = TopLevelEntry(handle)) {
         PlaceTopLevel(*entry, rect);
@@ -254,18 +243,18 @@ void MoveWindow(NativeHandle handle, const Rect& rect)
     }
 }
 
-void PlaceAfter(NativeHandle handle, NativeHandle insertAfter)
+void PlaceBelow(WindowId handle, WindowId sibling)
 {
     const HWND hwnd = detail::HwndOf(handle);
     if (!hwnd)
         return;
-    const HWND above = detail::HwndOf(insertAfter);
+    const HWND above = detail::HwndOf(sibling);
     const bool siblings = above && ::GetParent(above) == ::GetParent(hwnd);
     ::SetWindowPos(
         hwnd, siblings ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-std::string GetText(NativeHandle handle)
+std::string GetText(WindowId handle)
 {
     const HWND hwnd = detail::HwndOf(handle);
     if (!hwnd)
@@ -276,7 +265,7 @@ std::string GetText(NativeHandle handle)
     return detail::WideToGbk(text);
 }
 
-void SetText(NativeHandle handle, std::string_view gbk)
+void SetText(WindowId handle, std::string_view gbk)
 {
     const detail::RegisteredWindow* entry = detail::EntryOf(handle);
     if (!entry)
@@ -292,7 +281,7 @@ void SetText(NativeHandle handle, std::string_view gbk)
         detail::AnnounceTitle(entry->hwnd, text);
 }
 
-bool IsWindowEnabled(NativeHandle handle)
+bool IsWindowEnabled(WindowId handle)
 {
     const HWND hwnd = detail::HwndOf(handle);
     return hwnd && ::IsWindowEnabled(hwnd);

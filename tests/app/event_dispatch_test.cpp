@@ -6,14 +6,12 @@
 #include "app/loaded_windows.h"
 #include "platform/controls.h"
 #include "platform/focus.h"
-#include "tests/support/qt_input.h"
+#include "platform/window.h"
+#include "tests/support/input.h"
 #include "tests/support/test_definitions.h"
 
 #include <gtest/gtest.h>
 #include <vector>
-
-#include <QLineEdit>
-#include <QTest>
 
 namespace {
 
@@ -25,8 +23,9 @@ using support::ChatShapedWindow;
 using support::kTestWindowNumber;
 using support::React;
 using support::UnitNative;
-using support::UnitWidget;
 using Arguments = std::vector<std::int32_t>;
+
+constexpr std::int32_t kSpaceKey = 0x20;
 
 // The window read, not built: raising events needs only the table of loaded windows.
 class WindowRead : public testing::Test
@@ -177,7 +176,7 @@ TEST_F(WindowRead, LookUpFailuresEndWithTheirFatalReports)
                 app::RaiseEvent(record);
                 std::exit(0);
             },
-            testing::ExitedWithCode(255), row.expected);
+            testing::ExitedWithCode(support::kFatalReportExitCode), row.expected);
     }
     // None of them called a handler on the way.
     EXPECT_TRUE(support::HandlerLog().empty());
@@ -201,16 +200,15 @@ protected:
             return app::HandlerResult {};
         });
         support::InitAndLoad(ChatShapedWindow());
-        ASSERT_TRUE(support::WaitUntilActive(UnitWidget(support::kWindowUnit)));
         support::HandlerLog().clear();
     }
 };
 
 TEST_F(WindowShown, AClickOnAButtonInsideTheGroupBoxRaisesItsClicked)
 {
-    QTest::mouseClick(UnitWidget(support::kShakeButtonUnit), Qt::LeftButton);
+    support::Click(UnitNative(support::kShakeButtonUnit));
     EXPECT_EQ(CallsOf(support::kShakeButtonUnit, EventNumber::clicked).size(), 1u);
-    QTest::mouseClick(UnitWidget(support::kSendButtonUnit), Qt::LeftButton);
+    support::Click(UnitNative(support::kSendButtonUnit));
     EXPECT_EQ(CallsOf(support::kSendButtonUnit, EventNumber::clicked).size(), 1u);
     EXPECT_EQ(CallsOf(support::kShakeButtonUnit, EventNumber::clicked).size(), 1u);
     EXPECT_TRUE(CallsOf(support::kClearButtonUnit, EventNumber::clicked).empty());
@@ -219,25 +217,25 @@ TEST_F(WindowShown, AClickOnAButtonInsideTheGroupBoxRaisesItsClicked)
 TEST_F(WindowShown, SpaceOnTheFocusedButtonClicksIt)
 {
     platform::SetFocus(UnitNative(support::kShakeButtonUnit));
-    QTest::keyClick(UnitWidget(support::kShakeButtonUnit), Qt::Key_Space);
+    support::PressKey(UnitNative(support::kShakeButtonUnit), kSpaceKey, 0, U' ');
     EXPECT_EQ(CallsOf(support::kShakeButtonUnit, EventNumber::clicked).size(), 1u);
 }
 
 TEST_F(WindowShown, NotificationsGoBackToTheirSenderByContainerAndCommandNumber)
 {
-    const platform::NativeHandle window = UnitNative(support::kWindowUnit);
-    const platform::NativeHandle groupBox = UnitNative(support::kGroupBoxUnit);
-    const platform::NativeHandle send = UnitNative(support::kSendButtonUnit);
-    const platform::NativeHandle shake = UnitNative(support::kShakeButtonUnit);
-    const platform::NativeHandle input = UnitNative(support::kInputBoxUnit);
+    const platform::WindowId window = UnitNative(support::kWindowUnit);
+    const platform::WindowId groupBox = UnitNative(support::kGroupBoxUnit);
+    const platform::WindowId send = UnitNative(support::kSendButtonUnit);
+    const platform::WindowId shake = UnitNative(support::kShakeButtonUnit);
+    const platform::WindowId input = UnitNative(support::kInputBoxUnit);
     using platform::Notification;
     struct Row
     {
         const char* name;
-        platform::NativeHandle container;
+        platform::WindowId container;
         std::int32_t commandNumber;
         Notification notification;
-        platform::NativeHandle sender;
+        platform::WindowId sender;
         std::size_t unit;
         bool raised;
     };
@@ -277,10 +275,10 @@ TEST_F(WindowShown, NotificationsGoBackToTheirSenderByContainerAndCommandNumber)
 
 TEST_F(WindowShown, TypingRaisesTheEditBoxsChangeEventUnlessAWriteIsSettingIt)
 {
-    QTest::keyClicks(UnitWidget(support::kInputBoxUnit), "ab");
+    support::Type(UnitNative(support::kInputBoxUnit), "ab");
     EXPECT_EQ(CallsOf(support::kInputBoxUnit, EventNumber::contentChanged).size(), 2u);
     app::FindControl({ kTestWindowNumber, 0x16010006 })->beingSet = true;
-    static_cast<QLineEdit*>(UnitWidget(support::kInputBoxUnit))->setText("set by a write");
+    platform::SetText(UnitNative(support::kInputBoxUnit), "set by a write");
     EXPECT_EQ(CallsOf(support::kInputBoxUnit, EventNumber::contentChanged).size(), 2u);
 }
 

@@ -4,17 +4,17 @@
 #include "app/frame.h"
 #include "app/load_window.h"
 #include "app/loaded_windows.h"
+#include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "platform/window.h"
-#include "tests/support/qt_input.h"
+#include "tests/support/input.h"
 #include "tests/support/test_definitions.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 #include <vector>
-
-#include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -23,19 +23,23 @@ using support::CallsOf;
 using support::ChatShapedWindow;
 using support::React;
 using support::UnitNative;
-using support::UnitWidget;
+
+constexpr std::int32_t kEscapeKey = 0x1B;
+constexpr std::int32_t kReturnKey = 13;
 
 // Runs the loop; a loop that has not ended after five seconds fails the test and is ended.
 void RunEventLoopWithWatchdog()
 {
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
+    // Shared with the watchdog, which outlives this call when the loop ends in time.
+    const auto ended = std::make_shared<bool>(false);
+    support::RunAfter(5000, [ended] {
+        if (*ended)
+            return;
         ADD_FAILURE() << "the event loop did not end";
         platform::PostQuitRequest(99);
     });
-    watchdog.start(5000);
     app::RunEventLoop();
+    *ended = true;
 }
 
 // The window's own close queries and destroyed event, in the order they were raised.
@@ -55,10 +59,9 @@ TEST(Shutdown, EscClosesTheWindowAndTheLoopEndsWithCode0)
 {
     support::FocusWhenCreated(support::kInputBoxUnit);
     support::InitAndLoad(ChatShapedWindow());
-    ASSERT_TRUE(support::WaitUntilActive(UnitWidget(support::kWindowUnit)));
-    QTimer::singleShot(0, [] {
-        QTest::keyClicks(UnitWidget(support::kInputBoxUnit), "hi");
-        QTest::keyClick(UnitWidget(support::kInputBoxUnit), Qt::Key_Escape);
+    support::RunAfter(0, [] {
+        support::Type(UnitNative(support::kInputBoxUnit), "hi");
+        support::PressKey(UnitNative(support::kInputBoxUnit), kEscapeKey);
     });
 
     RunEventLoopWithWatchdog();
@@ -80,13 +83,13 @@ TEST(Shutdown, EscClosesTheWindowAndTheLoopEndsWithCode0)
     EXPECT_FALSE(app::Exists(window->Self()));
     ASSERT_EQ(window->controls.size(), 8u);
     for (const app::ControlEntry& entry : window->controls)
-        EXPECT_EQ(entry.native, platform::NativeHandle::none);
+        EXPECT_EQ(entry.native, platform::WindowId::none);
 }
 
 TEST(Shutdown, TheCloseQueriesComeTwelveThenOneAndAResultOf0KeepsTheWindowOpen)
 {
     support::InitAndLoad(ChatShapedWindow());
-    const platform::NativeHandle self = UnitNative(support::kWindowUnit);
+    const platform::WindowId self = UnitNative(support::kWindowUnit);
     struct Row
     {
         const char* name;
@@ -146,10 +149,9 @@ TEST(Shutdown, TheQuitRequestWaitsUntilTheHandlerThatClosedTheWindowHasReturned)
         bool handlerReturned = false;
     } seen;
     bool timerRan = false;
-    QObject timerContext; // ends the timer with the test if it never fired
     React(support::kSendButtonUnit, EventNumber::clicked, [&](const app::EventArguments&) {
         platform::RequestClose(UnitNative(support::kWindowUnit));
-        QTimer::singleShot(0, &timerContext, [&] { timerRan = true; });
+        support::RunAfter(0, [&] { timerRan = true; });
         // A pump inside the handler neither takes the request nor handles anything while it waits.
         app::ProcessPendingEvents();
         app::ProcessPendingEvents();
@@ -159,8 +161,7 @@ TEST(Shutdown, TheQuitRequestWaitsUntilTheHandlerThatClosedTheWindowHasReturned)
         return app::HandlerResult {};
     });
     support::InitAndLoad(ChatShapedWindow());
-    QTimer::singleShot(
-        0, [] { QTest::mouseClick(UnitWidget(support::kSendButtonUnit), Qt::LeftButton); });
+    support::RunAfter(0, [] { support::Click(UnitNative(support::kSendButtonUnit)); });
 
     RunEventLoopWithWatchdog();
 
@@ -182,9 +183,9 @@ TEST(Shutdown, AKeyHandlerMayCloseTheWindowItsKeyIsMeantFor)
         });
     support::FocusWhenCreated(support::kInputBoxUnit);
     support::InitAndLoad(ChatShapedWindow());
-    QTimer::singleShot(0, [] {
-        QTest::keyClicks(UnitWidget(support::kInputBoxUnit), "hi");
-        QTest::keyClick(UnitWidget(support::kInputBoxUnit), Qt::Key_Return);
+    support::RunAfter(0, [] {
+        support::Type(UnitNative(support::kInputBoxUnit), "hi");
+        support::PressKey(UnitNative(support::kInputBoxUnit), kReturnKey, 0, U'\r');
     });
 
     RunEventLoopWithWatchdog();
@@ -204,10 +205,10 @@ TEST(Shutdown, TheLoopEndsOnlyWhenTheLastWindowIsGone)
     app::LoadWindow(0x51000001);
     app::LoadWindow(0x51000002);
     bool quitAfterFirst = true;
-    QTimer::singleShot(0, [&] {
+    support::RunAfter(0, [&] {
         platform::RequestClose(UnitNative(support::kWindowUnit, 0x51000001));
         quitAfterFirst = platform::IsQuitRequested();
-        QTimer::singleShot(
+        support::RunAfter(
             0, [] { platform::RequestClose(UnitNative(support::kWindowUnit, 0x51000002)); });
     });
 
@@ -230,7 +231,7 @@ TEST(Shutdown, TheDestroyedHandlerStillReachesTheControlsAndMayCloseAgain)
         platform::DestroyWindow(UnitNative(support::kWindowUnit));
         return app::HandlerResult {};
     });
-    QTimer::singleShot(0, [] { platform::RequestClose(UnitNative(support::kWindowUnit)); });
+    support::RunAfter(0, [] { platform::RequestClose(UnitNative(support::kWindowUnit)); });
 
     RunEventLoopWithWatchdog();
 
@@ -248,16 +249,14 @@ TEST(PendingEvents, ATimerThatIsDueAgainAfterEveryPassDoesNotKeepThePumpRunning)
 {
     constexpr int kRunaway = 2000;
     int passes = 0;
-    QTimer slow;
-    slow.setInterval(1);
-    QObject::connect(&slow, &QTimer::timeout, [&] {
-        QTest::qSleep(3);
+    std::function<void()> slow = [&] {
+        platform::SleepMilliseconds(3);
         // A pump that chases the timer would never end; stop it here so the test can report.
-        if (++passes >= kRunaway)
-            slow.stop();
-    });
-    slow.start();
-    QTest::qSleep(5); // the timer is due before the pump starts
+        if (++passes < kRunaway)
+            support::RunAfter(1, slow);
+    };
+    support::RunAfter(1, slow);
+    platform::SleepMilliseconds(5); // the timer is due before the pump starts
 
     app::ProcessPendingEvents();
 

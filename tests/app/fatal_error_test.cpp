@@ -4,7 +4,7 @@
 #include "app/fatal_error.h"
 #include "app/frame.h"
 #include "tests/support/gbk_literal.h"
-#include "tests/support/qt_input.h"
+#include "tests/support/input.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ TEST(FatalReportDeathTest, ClosingTheReportEndsTheProcessWith255AndSkipsTheEndRo
             support::AcceptFatalReportWhenShown();
             app::ReportFatalError(Gbk("出错了"), 12);
         },
-        testing::ExitedWithCode(255),
+        testing::ExitedWithCode(support::kFatalReportExitCode),
         "fatal report \\[错误\\] stop not-modal hold=1 "
         "text=运行时出错!~~错误代码：12~~错误信息：出错了~\n");
 }
@@ -37,7 +37,7 @@ TEST(FatalReportDeathTest, AReportWithoutMessageOrCodeShowsTheHeadingAlone)
             support::AcceptFatalReportWhenShown();
             app::ReportFatalError("");
         },
-        testing::ExitedWithCode(255), "text=运行时出错!~~\n");
+        testing::ExitedWithCode(support::kFatalReportExitCode), "text=运行时出错!~~\n");
 }
 
 } // namespace

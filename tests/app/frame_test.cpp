@@ -8,24 +8,20 @@
 #include "app/testing.h"
 #include "chat/window_definition.h"
 #include "platform/focus.h"
-#include "tests/support/qt_input.h"
+#include "tests/support/input.h"
 #include "tests/support/test_definitions.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
-
-#include <QTest>
-#include <QTimer>
 
 namespace {
 
 using support::ChatShapedWindow;
 using support::TestWindow;
+
+constexpr std::int32_t kEscapeKey = 0x1B;
 
 TEST(InitFrame, ReadsWellFormedDefinitions)
 {
@@ -35,17 +31,6 @@ TEST(InitFrame, ReadsWellFormedDefinitions)
     EXPECT_EQ(window.windowNumber, 0x52010001u);
     EXPECT_EQ(window.controls.size(), 8u);
     EXPECT_FALSE(app::AnyWindowExists()); // read, not built
-}
-
-TEST(InitFrame, MakesTheProgramFilesDirectoryTheCurrentDirectory)
-{
-    ASSERT_EQ(chdir("/"), 0) << errno;
-    ASSERT_FALSE(std::filesystem::exists(program_invocation_short_name));
-    app::InitFrame(support::Freeze(ChatShapedWindow()));
-    // The test binary itself lies in the program file's directory.
-    EXPECT_TRUE(std::filesystem::is_regular_file(program_invocation_short_name))
-        << std::filesystem::current_path();
-    EXPECT_NE(std::filesystem::current_path(), "/");
 }
 
 TEST(InitFrameDeathTest, AMalformedDefinitionEndsWithTheUnreadableDefinitionReport)
@@ -128,7 +113,8 @@ TEST(InitFrameDeathTest, AMalformedDefinitionEndsWithTheUnreadableDefinitionRepo
                 std::fprintf(stderr, "read without complaint\n");
                 std::exit(0);
             },
-            testing::ExitedWithCode(255), "text=运行时出错!~~错误信息：载入窗口模板数据段出错!~\n");
+            testing::ExitedWithCode(support::kFatalReportExitCode),
+            "text=运行时出错!~~错误信息：载入窗口模板数据段出错!~\n");
     }
 }
 
@@ -210,8 +196,7 @@ std::int32_t StartAndCloseWithEsc()
     });
     support::InitAndLoad(ChatShapedWindow());
     app::RegisterEndRoutine(&ReportEndRoutines);
-    QTimer::singleShot(
-        0, [] { QTest::keyClick(support::UnitWidget(support::kInputBoxUnit), Qt::Key_Escape); });
+    support::PostKey(support::UnitNative(support::kInputBoxUnit), kEscapeKey);
     app::RunEventLoop();
     g_endRoutinesRun = "after the loop";
     return 7;

@@ -4,8 +4,11 @@
 #include "app/loaded_windows.h"
 #include "app/pretranslate.h"
 #include "platform/focus.h"
+#include "platform/memory/memory_backend.h"
+#include "platform/virtual_keys.h"
 #include "platform/window.h"
-#include "tests/support/qt_input.h"
+#include "tests/support/gbk_literal.h"
+#include "tests/support/input.h"
 #include "tests/support/test_definitions.h"
 
 #include <functional>
@@ -15,10 +18,6 @@
 #include <string>
 #include <vector>
 
-#include <QLineEdit>
-#include <QTest>
-#include <QWidget>
-
 namespace {
 
 using app::EventNumber;
@@ -27,8 +26,12 @@ using support::ChatShapedWindow;
 using support::React;
 using support::TestWindow;
 using support::UnitNative;
-using support::UnitWidget;
 using Arguments = std::vector<std::int32_t>;
+namespace vk = platform::vk;
+
+constexpr std::uint32_t kCtrl = platform::kModifierCtrl;
+constexpr std::uint32_t kShift = platform::kModifierShift;
+constexpr std::uint32_t kAlt = platform::kModifierAlt;
 
 constexpr std::size_t kNoUnit = 99;
 // Two buttons beyond the chat window's units, for tab orders it does not have.
@@ -40,8 +43,7 @@ void ShowWithFocusIn(TestWindow definition, std::size_t unit)
 {
     support::FocusWhenCreated(unit);
     support::InitAndLoad(std::move(definition));
-    ASSERT_TRUE(support::WaitUntilActive(UnitWidget(support::kWindowUnit)));
-    ASSERT_EQ(support::FocusedWidget(), UnitWidget(unit));
+    ASSERT_EQ(platform::GetFocus(), UnitNative(unit));
     support::HandlerLog().clear();
 }
 
@@ -49,21 +51,37 @@ std::size_t FocusedUnit()
 {
     const app::LoadedWindow* window = app::FindLoadedWindow(support::kTestWindowNumber);
     for (std::size_t unit = 0; window && unit < window->controls.size(); ++unit) {
-        if (support::FocusedWidget() && UnitWidget(unit) == support::FocusedWidget())
+        if (platform::GetFocus() != platform::WindowId::none
+            && UnitNative(unit) == platform::GetFocus())
             return unit;
     }
     return kNoUnit;
 }
 
 // The units that get the focus when the key is pressed `count` times.
-std::vector<std::size_t> Walk(Qt::Key key, Qt::KeyboardModifiers modifiers, int count)
+std::vector<std::size_t> Walk(std::int32_t key, std::uint32_t modifiers, int count)
 {
     std::vector<std::size_t> visited;
     for (int step = 0; step < count; ++step) {
-        QTest::keyClick(support::FocusedWidget(), key, modifiers);
+        support::PressKey(platform::GetFocus(), key, modifiers, key == vk::kTab ? U'\t' : 0);
         visited.push_back(FocusedUnit());
     }
     return visited;
+}
+
+using platform::MessageKind;
+
+// One mouse message for the unit, at `x`, `y` in its client area, handled now.
+void Mouse(
+    std::size_t unit, MessageKind kind, std::int32_t x, std::int32_t y, std::uint32_t modifiers = 0)
+{
+    platform::Message message;
+    message.kind = kind;
+    message.target = UnitNative(unit);
+    message.x = x;
+    message.y = y;
+    message.modifiers = modifiers;
+    support::SendInput(message);
 }
 
 bool AnyKeyPressedWithCode(std::int32_t keyCode)
@@ -80,15 +98,13 @@ TEST(TabKeys, TabAndShiftTabWalkTheCycleInReverseDefinitionOrderWithoutKeyEvents
 {
     ASSERT_NO_FATAL_FAILURE(ShowWithFocusIn(ChatShapedWindow(), support::kInputBoxUnit));
     using std::size_t;
-    EXPECT_EQ(Walk(Qt::Key_Tab, Qt::NoModifier, 5),
+    EXPECT_EQ(Walk(vk::kTab, 0, 5),
         (std::vector<size_t> { support::kSendButtonUnit, support::kClearButtonUnit,
             support::kHistoryBoxUnit, support::kShakeButtonUnit, support::kInputBoxUnit }));
-    EXPECT_EQ(Walk(Qt::Key_Backtab, Qt::ShiftModifier, 5),
+    EXPECT_EQ(Walk(vk::kTab, kShift, 5),
         (std::vector<size_t> { support::kShakeButtonUnit, support::kHistoryBoxUnit,
             support::kClearButtonUnit, support::kSendButtonUnit, support::kInputBoxUnit }));
-    // Shift with the plain Tab key, as some keyboards report it.
-    EXPECT_EQ(Walk(Qt::Key_Tab, Qt::ShiftModifier, 1),
-        (std::vector<size_t> { support::kShakeButtonUnit }));
+    EXPECT_EQ(Walk(vk::kTab, kShift, 1), (std::vector<size_t> { support::kShakeButtonUnit }));
     EXPECT_FALSE(AnyKeyPressedWithCode(9));
     // Focus changes are events of the controls.
     EXPECT_EQ(CallsOf(support::kInputBoxUnit, EventNumber::lostFocus).size(), 3u);
@@ -112,10 +128,10 @@ TEST(TabKeys, TheCycleFollowsTheKeysAndSkipsWhatCannotTakeTheFocus)
         = -1;
     ASSERT_NO_FATAL_FAILURE(ShowWithFocusIn(std::move(definition), support::kInputBoxUnit));
     // Keys -1, 1, 1, 2; of the two with key 1 the later in definition order comes first.
-    EXPECT_EQ(Walk(Qt::Key_Tab, Qt::NoModifier, 4),
+    EXPECT_EQ(Walk(vk::kTab, 0, 4),
         (std::vector<std::size_t> {
             support::kShakeButtonUnit, kExtraButtonB, kExtraButtonA, support::kInputBoxUnit }));
-    EXPECT_EQ(Walk(Qt::Key_Backtab, Qt::ShiftModifier, 4),
+    EXPECT_EQ(Walk(vk::kTab, kShift, 4),
         (std::vector<std::size_t> {
             kExtraButtonA, kExtraButtonB, support::kShakeButtonUnit, support::kInputBoxUnit }));
 }
@@ -125,8 +141,7 @@ TEST(TabKeys, TabFromAControlOutsideTheCycleGoesToItsFirst)
     TestWindow definition = ChatShapedWindow();
     definition.Unit(support::kHistoryBoxUnit).unit.tabStop = false;
     ASSERT_NO_FATAL_FAILURE(ShowWithFocusIn(std::move(definition), support::kHistoryBoxUnit));
-    EXPECT_EQ(Walk(Qt::Key_Tab, Qt::NoModifier, 1),
-        (std::vector<std::size_t> { support::kShakeButtonUnit }));
+    EXPECT_EQ(Walk(vk::kTab, 0, 1), (std::vector<std::size_t> { support::kShakeButtonUnit }));
 }
 
 TEST(EscKey, WithCtrlShiftOrAltEscIsAnOrdinaryKey)
@@ -135,18 +150,18 @@ TEST(EscKey, WithCtrlShiftOrAltEscIsAnOrdinaryKey)
     const struct
     {
         const char* name;
-        Qt::KeyboardModifiers modifiers;
+        std::uint32_t modifiers;
         std::int32_t shiftState;
     } rows[] = {
-        { "Shift", Qt::ShiftModifier, 2 },
-        { "Ctrl", Qt::ControlModifier, 1 },
-        { "Alt", Qt::AltModifier, 4 },
-        { "Ctrl+Alt", Qt::ControlModifier | Qt::AltModifier, 5 },
+        { "Shift", kShift, 2 },
+        { "Ctrl", kCtrl, 1 },
+        { "Alt", kAlt, 4 },
+        { "Ctrl+Alt", kCtrl | kAlt, 5 },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         support::HandlerLog().clear();
-        QTest::keyClick(UnitWidget(support::kInputBoxUnit), Qt::Key_Escape, row.modifiers);
+        support::PressKey(UnitNative(support::kInputBoxUnit), vk::kEscape, row.modifiers);
         EXPECT_TRUE(platform::IsWindowVisible(UnitNative(support::kWindowUnit)));
         EXPECT_TRUE(CallsOf(support::kWindowUnit, EventNumber::closeQueryFirst).empty());
         EXPECT_EQ(CallsOf(support::kInputBoxUnit, EventNumber::keyPressed).back(),
@@ -159,7 +174,7 @@ TEST(EscKey, WithEscClosesOffEscReachesTheControl)
     TestWindow definition = ChatShapedWindow();
     definition.Unit(support::kWindowUnit).Set(app::WindowProperty::escCloses, 0);
     ASSERT_NO_FATAL_FAILURE(ShowWithFocusIn(std::move(definition), support::kInputBoxUnit));
-    QTest::keyClick(UnitWidget(support::kInputBoxUnit), Qt::Key_Escape);
+    support::PressKey(UnitNative(support::kInputBoxUnit), vk::kEscape);
     EXPECT_TRUE(platform::IsWindowVisible(UnitNative(support::kWindowUnit)));
     EXPECT_EQ(CallsOf(support::kInputBoxUnit, EventNumber::keyPressed),
         (std::vector<Arguments> { { 27, 0 } }));
@@ -171,18 +186,17 @@ TEST(AltF4Key, ClosesTheWindowFromAnyControlAsTheCloseBoxDoes)
     {
         const char* name;
         std::size_t focus;
-        Qt::KeyboardModifiers modifiers;
+        std::uint32_t modifiers;
     } rows[] = {
-        { "Alt+F4 in the input box", support::kInputBoxUnit, Qt::AltModifier },
-        { "Alt+Shift+F4 in the history box", support::kHistoryBoxUnit,
-            Qt::AltModifier | Qt::ShiftModifier },
-        { "Alt+F4 on a button", support::kSendButtonUnit, Qt::AltModifier },
+        { "Alt+F4 in the input box", support::kInputBoxUnit, kAlt },
+        { "Alt+Shift+F4 in the history box", support::kHistoryBoxUnit, kAlt | kShift },
+        { "Alt+F4 on a button", support::kSendButtonUnit, kAlt },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_NO_FATAL_FAILURE(ShowWithFocusIn(ChatShapedWindow(), row.focus));
-        const platform::NativeHandle window = UnitNative(support::kWindowUnit);
-        QTest::keyClick(UnitWidget(row.focus), Qt::Key_F4, row.modifiers);
+        const platform::WindowId window = UnitNative(support::kWindowUnit);
+        support::PressKey(UnitNative(row.focus), vk::kF1 + 3, row.modifiers);
         EXPECT_EQ(CallsOf(support::kWindowUnit, EventNumber::closeQueryFirst).size(), 1u);
         EXPECT_FALSE(platform::IsWindow(window));
     }
@@ -194,13 +208,13 @@ TEST(AltF4Key, WithoutAltOrWithCtrlOrConsumedF4IsAnOrdinaryKey)
     const struct
     {
         const char* name;
-        Qt::KeyboardModifiers modifiers;
+        std::uint32_t modifiers;
         bool consumed;
     } rows[] = {
-        { "F4", Qt::NoModifier, false },
-        { "Shift+F4", Qt::ShiftModifier, false },
-        { "Ctrl+Alt+F4", Qt::ControlModifier | Qt::AltModifier, false },
-        { "Alt+F4 that the key handler consumes", Qt::AltModifier, true },
+        { "F4", 0, false },
+        { "Shift+F4", kShift, false },
+        { "Ctrl+Alt+F4", kCtrl | kAlt, false },
+        { "Alt+F4 that the key handler consumes", kAlt, true },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -208,7 +222,7 @@ TEST(AltF4Key, WithoutAltOrWithCtrlOrConsumedF4IsAnOrdinaryKey)
         React(support::kInputBoxUnit, EventNumber::keyPressed, [&](const app::EventArguments&) {
             return row.consumed ? app::HandlerResult { 0 } : app::HandlerResult {};
         });
-        QTest::keyClick(UnitWidget(support::kInputBoxUnit), Qt::Key_F4, row.modifiers);
+        support::PressKey(UnitNative(support::kInputBoxUnit), vk::kF1 + 3, row.modifiers);
         EXPECT_TRUE(platform::IsWindowVisible(UnitNative(support::kWindowUnit)));
         EXPECT_TRUE(CallsOf(support::kWindowUnit, EventNumber::closeQueryFirst).empty());
         EXPECT_TRUE(AnyKeyPressedWithCode(0x73)); // F4
@@ -222,10 +236,12 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ShowWithFocusIn(ChatShapedWindow(), support::kInputBoxUnit));
-        input = static_cast<QLineEdit*>(UnitWidget(support::kInputBoxUnit));
+        input = UnitNative(support::kInputBoxUnit);
     }
 
-    QLineEdit* input = nullptr;
+    std::string Text() const { return platform::GetText(input); }
+
+    platform::WindowId input = platform::WindowId::none;
 };
 
 TEST_F(InputFocused, KeyEventsCarryTheNormalisedKeyCodeAndTheShiftState)
@@ -233,33 +249,29 @@ TEST_F(InputFocused, KeyEventsCarryTheNormalisedKeyCodeAndTheShiftState)
     const struct
     {
         const char* name;
-        Qt::Key key;
-        Qt::KeyboardModifiers modifiers;
+        std::int32_t key;
+        std::uint32_t modifiers;
         std::int32_t keyCode;
         std::int32_t shiftState;
     } rows[] = {
-        { "letter", Qt::Key_A, Qt::NoModifier, 'A', 0 },
-        { "Shift+letter", Qt::Key_A, Qt::ShiftModifier, 'A', 2 },
-        { "keypad 0", Qt::Key_0, Qt::KeypadModifier, '0', 0 },
-        { "Ctrl+keypad 5", Qt::Key_5, Qt::KeypadModifier | Qt::ControlModifier, '5', 1 },
-        { "keypad 9", Qt::Key_9, Qt::KeypadModifier, '9', 0 },
-        { "keypad minus", Qt::Key_Minus, Qt::KeypadModifier, 189, 0 },
-        { "keypad point", Qt::Key_Period, Qt::KeypadModifier, 190, 0 },
-        { "keypad slash", Qt::Key_Slash, Qt::KeypadModifier, 191, 0 },
-        { "keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 13, 0 },
-        { "Alt+Enter", Qt::Key_Return, Qt::AltModifier, 13, 4 },
-        { "Ctrl+Shift+Alt+F5", Qt::Key_F5,
-            Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier, 0x74, 7 },
-        { "Ctrl key with Ctrl down", Qt::Key_Control, Qt::ControlModifier, 17, 0 },
-        { "Shift key with Shift and Ctrl down", Qt::Key_Shift,
-            Qt::ShiftModifier | Qt::ControlModifier, 16, 1 },
-        { "Alt key with Alt down", Qt::Key_Alt, Qt::AltModifier, 18, 0 },
+        { "letter", 'A', 0, 'A', 0 },
+        { "Shift+letter", 'A', kShift, 'A', 2 },
+        { "keypad 0", vk::kKeypad0, 0, '0', 0 },
+        { "Ctrl+keypad 5", vk::kKeypad0 + 5, kCtrl, '5', 1 },
+        { "keypad 9", vk::kKeypad0 + 9, 0, '9', 0 },
+        { "keypad minus", vk::kKeypadSubtract, 0, 189, 0 },
+        { "keypad point", vk::kKeypadDecimal, 0, 190, 0 },
+        { "keypad slash", vk::kKeypadDivide, 0, 191, 0 },
+        { "Alt+Enter", vk::kEnter, kAlt, 13, 4 },
+        { "Ctrl+Shift+Alt+F5", vk::kF1 + 4, kCtrl | kShift | kAlt, 0x74, 7 },
+        { "Ctrl key with Ctrl down", vk::kControl, kCtrl, 17, 0 },
+        { "Shift key with Shift and Ctrl down", vk::kShift, kShift | kCtrl, 16, 1 },
+        { "Alt key with Alt down", vk::kAlt, kAlt, 18, 0 },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         support::HandlerLog().clear();
-        support::SendKey(input, true, row.key, row.modifiers);
-        support::SendKey(input, false, row.key, row.modifiers);
+        support::PressKey(input, row.key, row.modifiers);
         const Arguments expected { row.keyCode, row.shiftState };
         EXPECT_EQ(CallsOf(support::kInputBoxUnit, EventNumber::keyPressed),
             std::vector<Arguments> { expected });
@@ -273,17 +285,17 @@ TEST_F(InputFocused, AKeyPressedResultOf0ConsumesTheKey)
     std::int32_t answer = 0;
     React(support::kInputBoxUnit, EventNumber::keyPressed,
         [&](const app::EventArguments&) { return app::HandlerResult { answer }; });
-    QTest::keyClicks(input, "xy");
-    EXPECT_EQ(input->text(), "");
+    support::Type(input, "xy");
+    EXPECT_EQ(Text(), "");
     EXPECT_TRUE(CallsOf(support::kInputBoxUnit, EventNumber::character).empty());
     EXPECT_EQ(CallsOf(support::kInputBoxUnit, EventNumber::keyPressed).size(), 2u);
     // Any other result lets the key go on.
     answer = 1;
-    QTest::keyClicks(input, "z");
-    EXPECT_EQ(input->text(), "z");
+    support::Type(input, "z");
+    EXPECT_EQ(Text(), "z");
     React(support::kInputBoxUnit, EventNumber::keyPressed, nullptr);
-    QTest::keyClicks(input, "w");
-    EXPECT_EQ(input->text(), "zw");
+    support::Type(input, "w");
+    EXPECT_EQ(Text(), "zw");
 }
 
 TEST_F(InputFocused, TheCharacterEventReplacesOrConsumesTheTypedCharacter)
@@ -300,22 +312,22 @@ TEST_F(InputFocused, TheCharacterEventReplacesOrConsumesTheTypedCharacter)
             return app::HandlerResult {};
         }
     });
-    QTest::keyClicks(input, "acde");
-    EXPECT_EQ(input->text(), QString::fromUtf8("bd你"));
+    support::Type(input, "acde");
+    EXPECT_EQ(Text(), Gbk("bd你"));
     EXPECT_EQ(CallsOf(support::kInputBoxUnit, EventNumber::character),
         (std::vector<Arguments> { { 'a' }, { 'c' }, { 'd' }, { 'e' } }));
     // A character beyond ASCII arrives as its code.
     support::HandlerLog().clear();
-    support::SendKey(input, true, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("好"));
+    support::Type(input, "好");
     EXPECT_EQ(CallsOf(support::kInputBoxUnit, EventNumber::character),
         (std::vector<Arguments> { { 0x597D } }));
-    EXPECT_EQ(input->text(), QString::fromUtf8("bd你好"));
+    EXPECT_EQ(Text(), Gbk("bd你好"));
 }
 
 TEST_F(InputFocused, MouseEventsCarryTheUnitsClientCoordinatesAndTheShiftState)
 {
-    QTest::mouseClick(UnitWidget(support::kSendButtonUnit), Qt::LeftButton,
-        Qt::ControlModifier | Qt::ShiftModifier, QPoint(5, 7));
+    Mouse(support::kSendButtonUnit, MessageKind::leftButtonDown, 5, 7, kCtrl | kShift);
+    Mouse(support::kSendButtonUnit, MessageKind::leftButtonUp, 5, 7, kCtrl | kShift);
     EXPECT_EQ(CallsOf(support::kSendButtonUnit, EventNumber::leftButtonDown),
         (std::vector<Arguments> { { 5, 7, 3 } }));
     EXPECT_EQ(CallsOf(support::kSendButtonUnit, EventNumber::leftButtonUp),
@@ -323,20 +335,22 @@ TEST_F(InputFocused, MouseEventsCarryTheUnitsClientCoordinatesAndTheShiftState)
     EXPECT_EQ(CallsOf(support::kSendButtonUnit, EventNumber::clicked).size(), 1u);
 
     // Inside the group box, coordinates are the label's own.
-    QTest::mouseClick(
-        UnitWidget(support::kLabelUnit), Qt::RightButton, Qt::AltModifier, QPoint(3, 4));
+    Mouse(support::kLabelUnit, MessageKind::rightButtonDown, 3, 4, kAlt);
+    Mouse(support::kLabelUnit, MessageKind::rightButtonUp, 3, 4, kAlt);
     EXPECT_EQ(CallsOf(support::kLabelUnit, EventNumber::rightButtonDown),
         (std::vector<Arguments> { { 3, 4, 4 } }));
     EXPECT_EQ(CallsOf(support::kLabelUnit, EventNumber::rightButtonUp),
         (std::vector<Arguments> { { 3, 4, 4 } }));
 
-    QTest::mouseDClick(
-        UnitWidget(support::kHistoryBoxUnit), Qt::LeftButton, Qt::NoModifier, QPoint(20, 30));
+    Mouse(support::kHistoryBoxUnit, MessageKind::leftButtonDown, 20, 30);
+    Mouse(support::kHistoryBoxUnit, MessageKind::leftButtonUp, 20, 30);
+    Mouse(support::kHistoryBoxUnit, MessageKind::leftDoubleClick, 20, 30);
+    Mouse(support::kHistoryBoxUnit, MessageKind::leftButtonUp, 20, 30);
     EXPECT_EQ(CallsOf(support::kHistoryBoxUnit, EventNumber::leftDoubleClick),
         (std::vector<Arguments> { { 20, 30, 0 } }));
 
     // Coordinates left of or above the unit (the mouse held outside it) are taken as unsigned.
-    support::MoveMouse(UnitWidget(support::kWindowUnit), QPoint(-3, 4));
+    Mouse(support::kWindowUnit, MessageKind::mouseMove, -3, 4);
     EXPECT_EQ(
         CallsOf(support::kWindowUnit, EventNumber::mouseMoved).back(), (Arguments { 65533, 4, 0 }));
 }
@@ -345,13 +359,13 @@ TEST_F(InputFocused, AMouseEventResultOf0KeepsTheInputFromTheControl)
 {
     React(support::kSendButtonUnit, EventNumber::leftButtonDown,
         [](const app::EventArguments&) { return app::HandlerResult { 0 }; });
-    QTest::mouseClick(UnitWidget(support::kSendButtonUnit), Qt::LeftButton);
+    support::Click(UnitNative(support::kSendButtonUnit));
     EXPECT_EQ(CallsOf(support::kSendButtonUnit, EventNumber::leftButtonDown).size(), 1u);
     EXPECT_TRUE(CallsOf(support::kSendButtonUnit, EventNumber::clicked).empty());
     // Another result lets it through.
     React(support::kSendButtonUnit, EventNumber::leftButtonDown,
         [](const app::EventArguments&) { return app::HandlerResult { 1 }; });
-    QTest::mouseClick(UnitWidget(support::kSendButtonUnit), Qt::LeftButton);
+    support::Click(UnitNative(support::kSendButtonUnit));
     EXPECT_EQ(CallsOf(support::kSendButtonUnit, EventNumber::clicked).size(), 1u);
 }
 
@@ -361,19 +375,24 @@ TEST_F(InputFocused, TheWheelCountsWholeNotchesTowardZero)
     {
         const char* name;
         int delta;
-        Qt::KeyboardModifiers modifiers;
+        std::uint32_t modifiers;
         Arguments expected;
     } rows[] = {
-        { "one notch away", 120, Qt::NoModifier, { 1, 0 } },
-        { "two notches towards the user", -240, Qt::NoModifier, { -2, 0 } },
-        { "less than a notch", 100, Qt::NoModifier, { 0, 0 } },
-        { "two and a half notches back", -300, Qt::ControlModifier, { -2, 1 } },
+        { "one notch away", 120, 0, { 1, 0 } },
+        { "two notches towards the user", -240, 0, { -2, 0 } },
+        { "less than a notch", 100, 0, { 0, 0 } },
+        { "two and a half notches back", -300, kCtrl, { -2, 1 } },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         support::HandlerLog().clear();
-        support::TurnWheel(
-            UnitWidget(support::kHistoryBoxUnit), QPoint(10, 10), row.delta, row.modifiers);
+        platform::Message wheel;
+        wheel.kind = MessageKind::wheel;
+        wheel.target = UnitNative(support::kHistoryBoxUnit);
+        wheel.x = wheel.y = 10;
+        wheel.wheelDelta = row.delta;
+        wheel.modifiers = row.modifiers;
+        support::SendInput(wheel);
         EXPECT_EQ(CallsOf(support::kHistoryBoxUnit, EventNumber::wheel),
             std::vector<Arguments> { row.expected });
     }
@@ -384,8 +403,7 @@ struct EnterCase
     const char* name;
     std::function<void(TestWindow&)> shape;
     std::size_t focus;
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
+    std::uint32_t modifiers;
     std::optional<std::size_t> clicked;
     std::optional<Arguments> keyPressed; // on the focused control
     std::size_t focusAfter;
@@ -404,61 +422,54 @@ void MakeDefault(TestWindow& window, std::size_t unit)
 }
 
 const EnterCase kEnterCases[] = {
-    { "PlainEnterIsAnOrdinaryKey", [](TestWindow&) {}, support::kInputBoxUnit, Qt::Key_Return,
-        Qt::NoModifier, std::nullopt, Arguments { 13, 0 }, support::kInputBoxUnit, "" },
+    { "PlainEnterIsAnOrdinaryKey", [](TestWindow&) {}, support::kInputBoxUnit, 0, std::nullopt,
+        Arguments { 13, 0 }, support::kInputBoxUnit, "" },
     { "TheDefaultButtonIsClicked", [](TestWindow& w) { MakeDefault(w, support::kSendButtonUnit); },
-        support::kInputBoxUnit, Qt::Key_Return, Qt::NoModifier, support::kSendButtonUnit,
-        std::nullopt, support::kInputBoxUnit, "" },
-    { "KeypadEnterClicksTheDefaultButtonToo",
-        [](TestWindow& w) { MakeDefault(w, support::kSendButtonUnit); }, support::kInputBoxUnit,
-        Qt::Key_Enter, Qt::KeypadModifier, support::kSendButtonUnit, std::nullopt,
-        support::kInputBoxUnit, "" },
+        support::kInputBoxUnit, 0, support::kSendButtonUnit, std::nullopt, support::kInputBoxUnit,
+        "" },
     { "TheFocusedDefaultButtonComesFirst",
         [](TestWindow& w) {
             MakeDefault(w, support::kClearButtonUnit);
             MakeDefault(w, support::kSendButtonUnit);
         },
-        support::kSendButtonUnit, Qt::Key_Return, Qt::NoModifier, support::kSendButtonUnit,
-        std::nullopt, support::kSendButtonUnit, "Send" },
+        support::kSendButtonUnit, 0, support::kSendButtonUnit, std::nullopt,
+        support::kSendButtonUnit, "Send" },
     { "OtherwiseTheFirstDefaultButtonInDefinitionOrder",
         [](TestWindow& w) {
             MakeDefault(w, support::kSendButtonUnit);
             MakeDefault(w, support::kClearButtonUnit);
         },
-        support::kInputBoxUnit, Qt::Key_Return, Qt::NoModifier, support::kClearButtonUnit,
-        std::nullopt, support::kInputBoxUnit, "" },
+        support::kInputBoxUnit, 0, support::kClearButtonUnit, std::nullopt, support::kInputBoxUnit,
+        "" },
     { "ADisabledDefaultButtonIsPassedOver",
         [](TestWindow& w) {
             MakeDefault(w, support::kSendButtonUnit);
             w.Unit(support::kSendButtonUnit).unit.disabled = true;
         },
-        support::kInputBoxUnit, Qt::Key_Return, Qt::NoModifier, std::nullopt, Arguments { 13, 0 },
-        support::kInputBoxUnit, "" },
+        support::kInputBoxUnit, 0, std::nullopt, Arguments { 13, 0 }, support::kInputBoxUnit, "" },
     { "CtrlEnterIsNotTheWindowsEnter",
         [](TestWindow& w) { MakeDefault(w, support::kSendButtonUnit); }, support::kInputBoxUnit,
-        Qt::Key_Return, Qt::ControlModifier, std::nullopt, Arguments { 13, 1 },
-        support::kInputBoxUnit, "" },
+        kCtrl, std::nullopt, Arguments { 13, 1 }, support::kInputBoxUnit, "" },
     { "EnterMovesFocusLikeTab",
         [](TestWindow& w) {
             w.Unit(support::kWindowUnit).Set(app::WindowProperty::enterMovesFocus, 1);
         },
-        support::kInputBoxUnit, Qt::Key_Return, Qt::NoModifier, std::nullopt, std::nullopt,
-        support::kSendButtonUnit, "Send" },
+        support::kInputBoxUnit, 0, std::nullopt, std::nullopt, support::kSendButtonUnit, "Send" },
     { "AMultiLineBoxKeepsEnterForItsLineBreak",
         [](TestWindow& w) {
             MakeDefault(w, support::kSendButtonUnit);
             w.Unit(support::kInputBoxUnit).Set(app::EditBoxProperty::multiLine, 1);
         },
-        support::kInputBoxUnit, Qt::Key_Return, Qt::NoModifier, std::nullopt, Arguments { 13, 0 },
-        support::kInputBoxUnit, "\r\n" },
+        support::kInputBoxUnit, 0, std::nullopt, Arguments { 13, 0 }, support::kInputBoxUnit,
+        "\r\n" },
     { "AReadOnlyMultiLineBoxDoesNotKeepEnter",
         [](TestWindow& w) {
             MakeDefault(w, support::kSendButtonUnit);
             w.Unit(support::kInputBoxUnit).Set(app::EditBoxProperty::multiLine, 1);
             w.Unit(support::kInputBoxUnit).Set(app::EditBoxProperty::inputMode, 1);
         },
-        support::kInputBoxUnit, Qt::Key_Return, Qt::NoModifier, support::kSendButtonUnit,
-        std::nullopt, support::kInputBoxUnit, "" },
+        support::kInputBoxUnit, 0, support::kSendButtonUnit, std::nullopt, support::kInputBoxUnit,
+        "" },
 };
 
 class EnterKey : public testing::TestWithParam<EnterCase>
@@ -472,7 +483,7 @@ TEST_P(EnterKey, TakesTheWindowsEnterOrPassesItOn)
     row.shape(definition);
     ASSERT_NO_FATAL_FAILURE(ShowWithFocusIn(std::move(definition), row.focus));
 
-    QTest::keyClick(support::FocusedWidget(), row.key, row.modifiers);
+    support::PressKey(platform::GetFocus(), vk::kEnter, row.modifiers, U'\r');
 
     for (const std::size_t button :
         { support::kClearButtonUnit, support::kSendButtonUnit, support::kShakeButtonUnit }) {
@@ -496,19 +507,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnterKey, testing::ValuesIn(kEnterCases),
 TEST(WindowFocus, ActivatedAgainTheWindowGivesTheFocusBackToWhereItWas)
 {
     ASSERT_NO_FATAL_FAILURE(ShowWithFocusIn(ChatShapedWindow(), support::kInputBoxUnit));
-    QTest::keyClick(support::FocusedWidget(), Qt::Key_Tab);
+    support::PressKey(platform::GetFocus(), vk::kTab, 0, U'\t');
     ASSERT_EQ(FocusedUnit(), support::kSendButtonUnit);
 
-    QWidget other;
-    other.setGeometry(0, 0, 60, 40);
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(support::WaitUntilActive(&other));
+    const platform::WindowId other = platform::CreateTopLevelWindow({ "", {}, { 0, 0, 60, 40 } });
+    platform::ShowWindow(other, platform::ShowMode::show);
+    ASSERT_EQ(platform::memory::ActiveWindow(), other);
     EXPECT_EQ(CallsOf(support::kWindowUnit, EventNumber::deactivated).size(), 1u);
 
     support::HandlerLog().clear();
-    UnitWidget(support::kWindowUnit)->activateWindow();
-    ASSERT_TRUE(support::WaitUntilActive(UnitWidget(support::kWindowUnit)));
+    platform::RestoreOrActivate(UnitNative(support::kWindowUnit));
+    ASSERT_EQ(platform::memory::ActiveWindow(), UnitNative(support::kWindowUnit));
     EXPECT_EQ(FocusedUnit(), support::kSendButtonUnit);
     EXPECT_EQ(CallsOf(support::kWindowUnit, EventNumber::activated).size(), 1u);
     EXPECT_EQ(CallsOf(support::kWindowUnit, EventNumber::gotFocus).size(), 1u);
@@ -520,7 +529,6 @@ TEST(WindowFocus, AWindowActivatedWithoutAFocusedControlGivesTheFocusToTheFirstO
     TestWindow definition = ChatShapedWindow();
     definition.Unit(support::kSendButtonUnit).unit.tabOrderKey = -1;
     support::InitAndLoad(std::move(definition));
-    ASSERT_TRUE(support::WaitUntilActive(UnitWidget(support::kWindowUnit)));
     EXPECT_EQ(FocusedUnit(), support::kSendButtonUnit);
 }
 

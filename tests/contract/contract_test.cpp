@@ -19,7 +19,7 @@
 namespace {
 
 using platform::ControlType;
-using platform::NativeHandle;
+using platform::WindowId;
 
 std::string Gbk(std::u16string_view text)
 {
@@ -31,7 +31,8 @@ struct Recorder
     std::vector<std::string> events;
     std::vector<platform::Message> keyDowns;
     bool destroyAgainWhileDestroying = false;
-    NativeHandle focusOnActivation = NativeHandle::none;
+    bool consumeKeyDowns = false;
+    WindowId focusOnActivation = WindowId::none;
 };
 Recorder g_recorder;
 
@@ -44,24 +45,27 @@ protected:
         g_recorder = {};
         platform::FrameHooks hooks;
         hooks.preTranslate = [](const platform::Message& message) {
-            if (message.kind == platform::MessageKind::keyDown)
-                g_recorder.keyDowns.push_back(message);
-            return platform::PreTranslationResult {};
+            if (message.kind != platform::MessageKind::keyDown)
+                return platform::PreTranslationResult {};
+            g_recorder.keyDowns.push_back(message);
+            return g_recorder.consumeKeyDowns
+                ? platform::PreTranslationResult { platform::PreTranslation::consume, 0 }
+                : platform::PreTranslationResult {};
         };
-        hooks.destroying = [](NativeHandle window) {
+        hooks.destroying = [](WindowId window) {
             g_recorder.events.push_back("destroying");
             if (g_recorder.destroyAgainWhileDestroying)
                 platform::DestroyWindow(window);
         };
-        hooks.destroyed = [](NativeHandle) { g_recorder.events.push_back("destroyed"); };
-        hooks.activated = [](NativeHandle) {
+        hooks.destroyed = [](WindowId) { g_recorder.events.push_back("destroyed"); };
+        hooks.activated = [](WindowId) {
             g_recorder.events.push_back("activated");
-            if (g_recorder.focusOnActivation != NativeHandle::none)
+            if (g_recorder.focusOnActivation != WindowId::none)
                 platform::SetFocus(g_recorder.focusOnActivation);
         };
         platform::SetFrameHooks(hooks);
         m_window = platform::CreateTopLevelWindow({ "", {}, { 100, 100, 475, 445 } });
-        ASSERT_NE(m_window, NativeHandle::none) << probe::Name();
+        ASSERT_NE(m_window, WindowId::none) << probe::Name();
     }
 
     void TearDown() override
@@ -71,7 +75,7 @@ protected:
         probe::Settle();
     }
 
-    NativeHandle Control(ControlType type, std::string_view text = {}, std::int32_t number = 100)
+    WindowId Control(ControlType type, std::string_view text = {}, std::int32_t number = 100)
     {
         platform::ControlCreation creation;
         creation.type = type;
@@ -82,7 +86,7 @@ protected:
         return platform::CreateControl(creation);
     }
 
-    NativeHandle m_window = NativeHandle::none;
+    WindowId m_window = WindowId::none;
 };
 
 TEST_F(Contract, ControlsAreMadeHiddenWithTheirTypeNumberAndContainer)
@@ -92,8 +96,8 @@ TEST_F(Contract, ControlsAreMadeHiddenWithTheirTypeNumberAndContainer)
     std::int32_t number = 1;
     for (const ControlType type : types) {
         SCOPED_TRACE(static_cast<int>(type));
-        const NativeHandle control = Control(type, "", ++number);
-        ASSERT_NE(control, NativeHandle::none);
+        const WindowId control = Control(type, "", ++number);
+        ASSERT_NE(control, WindowId::none);
         EXPECT_TRUE(platform::IsWindow(control));
         EXPECT_EQ(platform::GetControlType(control), type);
         EXPECT_EQ(platform::GetCommandNumber(control), number);
@@ -102,7 +106,7 @@ TEST_F(Contract, ControlsAreMadeHiddenWithTheirTypeNumberAndContainer)
         EXPECT_TRUE(platform::IsWindowEnabled(control));
     }
     EXPECT_TRUE(platform::IsWindow(m_window));
-    EXPECT_EQ(platform::GetParent(m_window), NativeHandle::none);
+    EXPECT_EQ(platform::GetParent(m_window), WindowId::none);
     EXPECT_FALSE(platform::IsWindowVisible(m_window));
 }
 
@@ -127,7 +131,7 @@ TEST_F(Contract, TextsComeBackAsTheyWentIn)
         EXPECT_EQ(platform::GetText(m_window), row.text) << "title";
         for (const ControlType type : types) {
             SCOPED_TRACE(static_cast<int>(type));
-            const NativeHandle control = Control(type, row.text);
+            const WindowId control = Control(type, row.text);
             EXPECT_EQ(platform::GetText(control), row.text) << "as made";
             platform::SetText(control, "x");
             platform::SetText(control, row.text);
@@ -139,7 +143,7 @@ TEST_F(Contract, TextsComeBackAsTheyWentIn)
 
 TEST_F(Contract, MultiLineBoxesGiveEveryLineBreakBackAsCrLf)
 {
-    const NativeHandle box = Control(ControlType::multiLineEdit);
+    const WindowId box = Control(ControlType::multiLineEdit);
     const struct
     {
         std::string in;
@@ -159,7 +163,7 @@ TEST_F(Contract, SelectionIsReplacedAndAppendingGoesToTheEnd)
 {
     for (const ControlType type : { ControlType::singleLineEdit, ControlType::multiLineEdit }) {
         SCOPED_TRACE(static_cast<int>(type));
-        const NativeHandle edit = Control(type, "hello world");
+        const WindowId edit = Control(type, "hello world");
         EXPECT_EQ(platform::EditTextLength(edit), 11u);
         platform::EditSetSelection(edit, 6, 11);
         platform::EditReplaceSelection(edit, "there");
@@ -211,7 +215,7 @@ TEST_F(Contract, TheMultiLineBoxWrapsAtWordsUntilALongUnbrokenRun)
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        const NativeHandle box = Control(ControlType::multiLineEdit);
+        const WindowId box = Control(ControlType::multiLineEdit);
         for (const Step& step : row.steps) {
             if (step.whole) {
                 platform::SetText(box, step.text);
@@ -228,13 +232,13 @@ TEST_F(Contract, TheMultiLineBoxWrapsAtWordsUntilALongUnbrokenRun)
 
 TEST_F(Contract, FocusGoesWhereItIsGivenInAShownWindow)
 {
-    const NativeHandle first = Control(ControlType::singleLineEdit);
-    const NativeHandle second = Control(ControlType::multiLineEdit);
+    const WindowId first = Control(ControlType::singleLineEdit);
+    const WindowId second = Control(ControlType::multiLineEdit);
     platform::ShowWindow(first, platform::ShowMode::withoutActivating);
     platform::ShowWindow(second, platform::ShowMode::withoutActivating);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     probe::Settle();
-    for (const NativeHandle target : { first, second, first }) {
+    for (const WindowId target : { first, second, first }) {
         platform::SetFocus(target);
         probe::Settle();
         EXPECT_EQ(platform::GetFocus(), target);
@@ -247,8 +251,8 @@ TEST_F(Contract, TheFocusTheActivatedHookGivesIsWhereActivationLeavesIt)
     // The frame alone decides where the focus goes when a window is activated: whatever the
     // backend or the window system remembers of a focus given while the window was hidden
     // must not win over the hook's choice.
-    const NativeHandle first = Control(ControlType::singleLineEdit);
-    const NativeHandle second = Control(ControlType::multiLineEdit);
+    const WindowId first = Control(ControlType::singleLineEdit);
+    const WindowId second = Control(ControlType::multiLineEdit);
     platform::ShowWindow(first, platform::ShowMode::withoutActivating);
     platform::ShowWindow(second, platform::ShowMode::withoutActivating);
     platform::SetFocus(first);
@@ -263,7 +267,7 @@ TEST_F(Contract, TheFocusTheActivatedHookGivesIsWhereActivationLeavesIt)
 
 TEST_F(Contract, DestructionIsAnnouncedOnceAndTakesTheControlsWithIt)
 {
-    const NativeHandle control = Control(ControlType::pushButton);
+    const WindowId control = Control(ControlType::pushButton);
     g_recorder.destroyAgainWhileDestroying = true;
     platform::DestroyWindow(m_window);
     EXPECT_FALSE(platform::IsWindow(m_window));
@@ -292,7 +296,7 @@ TEST_F(Contract, MessageBoxesAnswerWithTheButtonPressed)
         SCOPED_TRACE(row.style);
         probe::AnswerNextMessageBox(row.answer);
         const A answer = platform::ShowMessageBox(
-            { NativeHandle::none, Gbk(u"要继续吗？"), std::string_view("title"), row.style });
+            { WindowId::none, Gbk(u"要继续吗？"), std::string_view("title"), row.style });
         EXPECT_EQ(answer, row.answer);
     }
 }
@@ -311,7 +315,7 @@ TEST_F(Contract, AQuitRequestStaysPendingUntilTakenAndStopsThePumps)
 
 TEST_F(Contract, HeldInputWaitsForAPumpThatHandlesIt)
 {
-    const NativeHandle edit = Control(ControlType::singleLineEdit);
+    const WindowId edit = Control(ControlType::singleLineEdit);
     platform::ShowWindow(edit, platform::ShowMode::withoutActivating);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     platform::SetFocus(edit);
@@ -325,6 +329,28 @@ TEST_F(Contract, HeldInputWaitsForAPumpThatHandlesIt)
     ASSERT_EQ(g_recorder.keyDowns.size(), 1u);
     EXPECT_EQ(g_recorder.keyDowns.front().target, edit);
     EXPECT_EQ(g_recorder.keyDowns.front().virtualKey, 'A');
+}
+
+// The character a key types comes from its key-down: a key-down the frame consumes types nothing,
+// and the next key types as ever.
+TEST_F(Contract, AKeyDownTheFrameConsumesTypesNothing)
+{
+    const WindowId edit = Control(ControlType::singleLineEdit);
+    platform::ShowWindow(edit, platform::ShowMode::withoutActivating);
+    platform::ShowWindow(m_window, platform::ShowMode::show);
+    platform::SetFocus(edit);
+    probe::Settle();
+    g_recorder.consumeKeyDowns = true;
+    if (!probe::QueueKeyPress(edit, 'A'))
+        GTEST_SKIP() << probe::Name() << ": no queued input of the window system here";
+    probe::Settle();
+    ASSERT_EQ(g_recorder.keyDowns.size(), 1u);
+    EXPECT_EQ(platform::GetText(edit), "");
+
+    g_recorder.consumeKeyDowns = false;
+    ASSERT_TRUE(probe::QueueKeyPress(edit, 'A'));
+    probe::Settle();
+    EXPECT_EQ(platform::GetText(edit), "a");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/memory/memory_backend.h"
 #include "platform/window.h"
 #include "services/properties.h"
+#include "tests/support/input.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -61,7 +62,7 @@ TEST_F(MemoryFailures, AWindowThatCannotBeMadeEndsTheProgramWithTheFatalReport)
                 platform::memory::FailNextCreations(1, succeeding);
                 LoadChatWindow();
             },
-            testing::ExitedWithCode(255), "message box: ");
+            testing::ExitedWithCode(support::kFatalReportExitCode), "message box: ");
     }
 }
 
@@ -69,12 +70,12 @@ TEST_F(MemoryFailures, AnEditBoxThatCannotBeMadeAnewKeepsTheOldOne)
 {
     LoadChatWindow();
     services::WriteProperty(chat::编辑框1, EditBoxProperty::content, std::string_view("kept"));
-    const platform::NativeHandle before = app::FindControl(chat::编辑框1)->native;
+    const platform::WindowId before = app::FindControl(chat::编辑框1)->native;
     const bool multiLine
         = services::ReadProperty(chat::编辑框1, EditBoxProperty::multiLine).AsInteger() != 0;
     platform::memory::FailNextCreations(1);
     services::WriteProperty(chat::编辑框1, EditBoxProperty::multiLine, !multiLine);
-    const platform::NativeHandle after = app::FindControl(chat::编辑框1)->native;
+    const platform::WindowId after = app::FindControl(chat::编辑框1)->native;
     EXPECT_EQ(after, before);
     EXPECT_TRUE(platform::IsWindow(after));
     EXPECT_EQ(platform::GetText(after), "kept");
@@ -90,8 +91,13 @@ TEST_F(MemoryFailures, MemoryThatCannotBeHadReachesTheFatalReportWithTheByteCoun
     if (kAllocationFailureEndsTheProcess)
         GTEST_SKIP() << "the address sanitizer ends the process at a failed allocation";
     LoadChatWindow();
-    EXPECT_EXIT({ app::Text::Allocate(std::numeric_limits<std::size_t>::max() / 2); },
-        testing::ExitedWithCode(255), "message box: .*9223372036854775808");
+    EXPECT_EXIT(
+        {
+            support::AcceptFatalReportWhenShown();
+            app::Text::Allocate(std::numeric_limits<std::size_t>::max() / 2);
+        },
+        testing::ExitedWithCode(support::kFatalReportExitCode),
+        "fatal report .*text=.*9223372036854775808");
 }
 
 } // namespace

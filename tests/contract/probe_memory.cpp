@@ -15,7 +15,7 @@ const char* Name()
     return "in-memory";
 }
 
-bool WrapsAtWords(platform::NativeHandle edit)
+bool WrapsAtWords(platform::WindowId edit)
 {
     return platform::memory::WrapsAtWords(edit);
 }
@@ -25,12 +25,22 @@ void AnswerNextMessageBox(platform::MessageBoxAnswer answer)
     platform::memory::AnswerNextMessageBoxes({ answer });
 }
 
-bool QueueKeyPress(platform::NativeHandle target, std::int32_t virtualKey)
+bool QueueKeyPress(platform::WindowId target, std::int32_t virtualKey)
 {
+    // As the keyboard gives it: the key down, the character it types (a letter's small form),
+    // the key up.
     platform::Message message;
     message.kind = platform::MessageKind::keyDown;
     message.target = target;
     message.virtualKey = virtualKey;
+    platform::memory::Inject(message);
+    if (virtualKey >= 'A' && virtualKey <= 'Z') {
+        message.kind = platform::MessageKind::character;
+        message.character = static_cast<std::uint32_t>(virtualKey - 'A' + 'a');
+        platform::memory::Inject(message);
+    }
+    message.kind = platform::MessageKind::keyUp;
+    message.character = 0;
     platform::memory::Inject(message);
     return true;
 }

@@ -50,7 +50,7 @@ const char* Name()
     return "Qt";
 }
 
-bool WrapsAtWords(platform::NativeHandle edit)
+bool WrapsAtWords(platform::WindowId edit)
 {
     const auto* box = qobject_cast<const QPlainTextEdit*>(platform::qt::WidgetOf(edit));
     return box && box->wordWrapMode() != QTextOption::WrapAnywhere;
@@ -63,7 +63,7 @@ void AnswerNextMessageBox(platform::MessageBoxAnswer answer)
         [button](QMessageBox& box) { support::ClickButton(box, button); });
 }
 
-bool QueueKeyPress(platform::NativeHandle, std::int32_t)
+bool QueueKeyPress(platform::WindowId, std::int32_t)
 {
     return false;
 }

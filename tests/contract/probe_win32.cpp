@@ -59,7 +59,7 @@ const char* Name()
     return "Win32";
 }
 
-bool WrapsAtWords(platform::NativeHandle edit)
+bool WrapsAtWords(platform::WindowId edit)
 {
     return platform::win32::WrapsAtWords(edit);
 }
@@ -70,7 +70,7 @@ void AnswerNextMessageBox(platform::MessageBoxAnswer answer)
     ::SetTimer(nullptr, 0, 20, &PressAnswer);
 }
 
-bool QueueKeyPress(platform::NativeHandle target, std::int32_t virtualKey)
+bool QueueKeyPress(platform::WindowId target, std::int32_t virtualKey)
 {
     // Input from the keyboard, not a posted message: it goes to the focused control, and a pump
     // that keeps the user's input waiting leaves it in the queue.

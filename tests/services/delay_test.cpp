@@ -1,16 +1,14 @@
-// WaitProcessingEvents on the real frame: what it handles and when, how long it lasts, the quit
-// request, and the wrap of the tick count.
+// WaitProcessingEvents on the real frame: what it handles and when, how long it lasts by the
+// backend's clock, the quit request, and the wrap of the tick count.
 #include "app/event_loop.h"
 #include "platform/clock.h"
 #include "platform/message_queue.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "services/delay.h"
-#include "tests/support/qt_input.h"
-#include "tests/support/queued_input.h"
+#include "tests/support/input.h"
 #include "tests/support/test_definitions.h"
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -18,24 +16,20 @@
 #include <string>
 #include <vector>
 
-#include <QObject>
-#include <QTimer>
-
 namespace {
 
-using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 using app::EventNumber;
 using support::kSendButtonUnit;
 
 // Far beyond any wait here; only there to tell "ends" from "hangs".
-constexpr auto kGenerousLimit = 5s;
+constexpr std::uint32_t kGenerousLimit = 5000;
 
-template <typename Action> Clock::duration TimeOf(Action action)
+// How long the action took by the backend's clock, in milliseconds.
+template <typename Action> std::uint32_t TimeOf(Action action)
 {
-    const Clock::time_point start = Clock::now();
+    const std::uint32_t start = platform::TickCount();
     action();
-    return Clock::now() - start;
+    return platform::TickCount() - start;
 }
 
 class WaitTest : public testing::Test
@@ -44,7 +38,6 @@ protected:
     void SetUp() override
     {
         support::InitAndLoad(support::ChatShapedWindow());
-        ASSERT_TRUE(support::WaitUntilActive(support::UnitWidget(support::kWindowUnit)));
         // What building and showing the window left in the queue is no business of these tests.
         app::ProcessPendingEvents();
         support::HandlerLog().clear();
@@ -52,23 +45,20 @@ protected:
 
     void TearDown() override { support::React(kSendButtonUnit, EventNumber::clicked, {}); }
 
-    void Post(bool& flag)
+    static void Post(bool& flag)
     {
-        QTimer::singleShot(0, &m_context, [&flag] { flag = true; });
+        support::RunAfter(0, [&flag] { flag = true; });
     }
-    void RunAfter(int milliseconds, std::function<void()> action)
+    static void RunAfter(int milliseconds, std::function<void()> action)
     {
-        support::RunAfter(milliseconds, std::move(action), &m_context);
+        support::RunAfter(milliseconds, std::move(action));
     }
 
-    static QWidget* SendButton() { return support::UnitWidget(kSendButtonUnit); }
+    static platform::WindowId SendButton() { return support::UnitNative(kSendButtonUnit); }
     static std::size_t SendClicks()
     {
         return support::CallsOf(kSendButtonUnit, EventNumber::clicked).size();
     }
-
-    // Timers of a test die with it, together with the locals they set.
-    QObject m_context;
 };
 
 TEST_F(WaitTest, NoTimeOrLessHandlesNothing)
@@ -108,7 +98,7 @@ TEST_F(WaitTest, LastsAtLeastItsTime)
     for (const std::int32_t milliseconds : { 1, 2, 40 }) {
         SCOPED_TRACE(milliseconds);
         const auto elapsed = TimeOf([=] { services::WaitProcessingEvents(milliseconds); });
-        EXPECT_GE(elapsed, std::chrono::milliseconds(milliseconds));
+        EXPECT_GE(elapsed, static_cast<std::uint32_t>(milliseconds));
         EXPECT_LT(elapsed, kGenerousLimit);
     }
 }
@@ -117,14 +107,15 @@ TEST_F(WaitTest, LastsAtLeastItsTime)
 TEST_F(WaitTest, EventsArrivingMeanwhileAreHandledAndDoNotShortenIt)
 {
     int ticks = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-    ticker.start(3);
+    std::function<void()> tick = [&] {
+        ++ticks;
+        RunAfter(3, tick);
+    };
+    RunAfter(3, tick);
 
     const auto elapsed = TimeOf([] { services::WaitProcessingEvents(40); });
 
-    EXPECT_GE(elapsed, 40ms);
+    EXPECT_GE(elapsed, 40u);
     EXPECT_LT(elapsed, kGenerousLimit);
     EXPECT_GE(ticks, 2);
 }
@@ -164,7 +155,7 @@ TEST_F(WaitTest, PendingQuitRequestSurvivesAndStopsAllHandling)
 
     const auto elapsed = TimeOf([] { services::WaitProcessingEvents(40); });
 
-    EXPECT_GE(elapsed, 40ms);
+    EXPECT_GE(elapsed, 40u);
     EXPECT_LT(elapsed, kGenerousLimit);
     EXPECT_FALSE(posted);
     EXPECT_EQ(SendClicks(), 0u);
@@ -177,7 +168,7 @@ TEST_F(WaitTest, QuitRequestedDuringTheWaitEndsHandlingButNotTheWait)
     bool posted = false;
     bool late = false;
     // What is posted behind the request, and a timer that comes due after it, stay unhandled.
-    RunAfter(5, [this, &posted] {
+    RunAfter(5, [&posted] {
         platform::PostQuitRequest(0);
         Post(posted);
         support::PostClick(SendButton());
@@ -186,7 +177,7 @@ TEST_F(WaitTest, QuitRequestedDuringTheWaitEndsHandlingButNotTheWait)
 
     const auto elapsed = TimeOf([] { services::WaitProcessingEvents(60); });
 
-    EXPECT_GE(elapsed, 60ms);
+    EXPECT_GE(elapsed, 60u);
     EXPECT_LT(elapsed, kGenerousLimit);
     EXPECT_FALSE(posted);
     EXPECT_FALSE(late);
@@ -198,11 +189,11 @@ TEST_F(WaitTest, QuitRequestedDuringTheWaitEndsHandlingButNotTheWait)
 // on to its deadline, handles nothing after the close, and leaves the quit request to the loop.
 TEST_F(WaitTest, ClosingTheWindowDuringAWaitLeavesTheQuitToTheLoop)
 {
-    const platform::NativeHandle window = support::UnitNative(support::kWindowUnit);
+    const platform::WindowId window = support::UnitNative(support::kWindowUnit);
     bool late = false;
     bool lateBeforeWaitEnded = true;
     bool quitPendingAfterWait = false;
-    Clock::duration waited {};
+    std::uint32_t waited = 0;
     support::React(kSendButtonUnit, EventNumber::clicked, [&](const app::EventArguments&) {
         waited = TimeOf([] { services::WaitProcessingEvents(100); });
         lateBeforeWaitEnded = late;
@@ -216,7 +207,7 @@ TEST_F(WaitTest, ClosingTheWindowDuringAWaitLeavesTheQuitToTheLoop)
     app::RunEventLoop();
 
     EXPECT_EQ(SendClicks(), 1u);
-    EXPECT_GE(waited, 100ms);
+    EXPECT_GE(waited, 100u);
     EXPECT_FALSE(lateBeforeWaitEnded);
     EXPECT_TRUE(quitPendingAfterWait);
     EXPECT_FALSE(platform::IsWindow(window));
@@ -230,7 +221,7 @@ TEST_F(WaitTest, ClosingTheWindowDuringAWaitLeavesTheQuitToTheLoop)
 TEST_F(WaitTest, LastsItsTimeAcrossTheWrapOfTheTickCount)
 {
     // A wait that misses the wrap would wait about 49 days; fail at once instead.
-    RunAfter(std::chrono::milliseconds(kGenerousLimit).count(), [] {
+    RunAfter(kGenerousLimit, [] {
         ADD_FAILURE() << "the wait did not end";
         std::exit(1);
     });
@@ -241,7 +232,7 @@ TEST_F(WaitTest, LastsItsTimeAcrossTheWrapOfTheTickCount)
 
         const auto elapsed = TimeOf([] { services::WaitProcessingEvents(40); });
 
-        EXPECT_GE(elapsed, 40ms);
+        EXPECT_GE(elapsed, 40u);
         EXPECT_LT(elapsed, kGenerousLimit);
         if (wrapAfter < 40) {
             EXPECT_LT(platform::TickCount(), 0x80000000u)

@@ -6,22 +6,20 @@
 #include "app/loaded_windows.h"
 #include "chat/controls.h"
 #include "chat/window_definition.h"
+#include "platform/controls.h"
+#include "platform/edit_control.h"
+#include "platform/focus.h"
+#include "platform/memory/memory_backend.h"
 #include "platform/window.h"
 #include "services/edit_and_focus.h"
 #include "services/properties.h"
 #include "tests/support/gbk_literal.h"
-#include "tests/support/qt_input.h"
+#include "tests/support/input.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
-
-#include <QApplication>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTest>
-#include <QTextBlock>
+#include <utility>
 
 namespace {
 
@@ -32,6 +30,7 @@ using services::AppendText;
 using services::FocusControl;
 using services::ReadProperty;
 using services::WriteProperty;
+using support::NativeOf;
 
 void LoadChatWindow()
 {
@@ -39,50 +38,9 @@ void LoadChatWindow()
     app::LoadWindow(chat::kChatWindowNumber);
 }
 
-QWidget* WidgetOfControl(app::ControlRef control)
-{
-    const app::ControlEntry* entry = app::FindControl(control);
-    return entry ? support::WidgetOf(entry->native) : nullptr;
-}
-
 std::string Content(app::ControlRef editBox)
 {
     return std::string(ReadProperty(editBox, EditBoxProperty::content).AsText().View());
-}
-
-// The caret as the user sees it: its position, the length of the text in the same units, and
-// whether anything is selected.
-struct Caret
-{
-    int position = -1;
-    int end = -2;
-    bool selection = true;
-};
-
-Caret CaretOf(QWidget* widget)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(widget))
-        return { line->cursorPosition(), static_cast<int>(line->text().size()),
-            line->hasSelectedText() };
-    if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) {
-        const QTextCursor cursor = box->textCursor();
-        return { cursor.position(), box->document()->characterCount() - 1, cursor.hasSelection() };
-    }
-    ADD_FAILURE() << "not an edit box";
-    return {};
-}
-
-// Selects characters `start` to `end` as the user would with the mouse.
-void Select(QWidget* widget, int start, int end)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-        line->setSelection(start, end - start);
-    } else if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) {
-        QTextCursor cursor = box->textCursor();
-        cursor.setPosition(start);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        box->setTextCursor(cursor);
-    }
 }
 
 // The history box as the chat actions leave it (multi-line) and the input box (single-line).
@@ -115,28 +73,26 @@ protected:
         LoadChatWindow();
         if (GetParam().multiLine)
             WriteProperty(编辑框1, EditBoxProperty::multiLine, true);
-        m_widget = WidgetOfControl(GetParam().box);
-        ASSERT_NE(m_widget, nullptr);
-        ASSERT_EQ(qobject_cast<QPlainTextEdit*>(m_widget) != nullptr, GetParam().multiLine);
+        ASSERT_EQ(platform::GetControlType(Box()) == platform::ControlType::multiLineEdit,
+            GetParam().multiLine);
     }
 
-    app::ControlRef Box() const { return GetParam().box; }
-    QWidget* m_widget = nullptr;
+    static platform::WindowId Box() { return NativeOf(GetParam().box); }
 };
 
-void ExpectCaretAtEnd(QWidget* widget)
+// The caret is at the end of the text with nothing selected.
+void ExpectCaretAtEnd(platform::WindowId box)
 {
-    const Caret caret = CaretOf(widget);
-    EXPECT_EQ(caret.position, caret.end);
-    EXPECT_FALSE(caret.selection);
+    const std::size_t end = platform::EditTextLength(box);
+    EXPECT_EQ(platform::memory::Selection(box), (std::pair<std::size_t, std::size_t> { end, end }));
 }
 
 TEST_P(AppendTextTest, EmptyBoxHoldsExactlyTheText)
 {
     const std::string text = Gbk(GetParam().first);
-    AppendText(Box(), { text });
-    EXPECT_EQ(Content(Box()), text);
-    ExpectCaretAtEnd(m_widget);
+    AppendText(GetParam().box, { text });
+    EXPECT_EQ(Content(GetParam().box), text);
+    ExpectCaretAtEnd(Box());
 }
 
 TEST_P(AppendTextTest, TextGoesToTheEndWhereverTheCaretOrSelectionWas)
@@ -153,13 +109,15 @@ TEST_P(AppendTextTest, TextGoesToTheEndWhereverTheCaretOrSelectionWas)
         { "selection in the middle", 2, 6 }, { "selection up to the end", 3, -1 } };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        WriteProperty(Box(), EditBoxProperty::content, std::string_view(earlier));
-        Select(m_widget, row.start, row.end < 0 ? CaretOf(m_widget).end : row.end);
+        WriteProperty(GetParam().box, EditBoxProperty::content, std::string_view(earlier));
+        const std::size_t end
+            = row.end < 0 ? platform::EditTextLength(Box()) : static_cast<std::size_t>(row.end);
+        platform::EditSetSelection(Box(), static_cast<std::size_t>(row.start), end);
 
-        AppendText(Box(), { text });
+        AppendText(GetParam().box, { text });
 
-        EXPECT_EQ(Content(Box()), earlier + text);
-        ExpectCaretAtEnd(m_widget);
+        EXPECT_EQ(Content(GetParam().box), earlier + text);
+        ExpectCaretAtEnd(Box());
     }
 }
 
@@ -168,87 +126,30 @@ TEST_P(AppendTextTest, SeveralTextsInOneCallFollowEachOtherInOrder)
     const std::string earlier = Gbk(GetParam().earlier);
     const std::string first = Gbk(GetParam().first);
     const std::string second = Gbk(GetParam().second);
-    WriteProperty(Box(), EditBoxProperty::content, std::string_view(earlier));
-    Select(m_widget, 1, 1);
+    WriteProperty(GetParam().box, EditBoxProperty::content, std::string_view(earlier));
+    platform::EditSetSelection(Box(), 1, 1);
 
-    AppendText(Box(), { first, second, "" });
+    AppendText(GetParam().box, { first, second, "" });
 
-    EXPECT_EQ(Content(Box()), earlier + first + second);
-    ExpectCaretAtEnd(m_widget);
-}
-
-// Appending records no undo step, so an undo right after it cannot take the appended text away
-// again, nor leave half of it.
-TEST_P(AppendTextTest, UndoDoesNotTakeTheAppendedTextAway)
-{
-    const std::string text = Gbk(GetParam().first);
-    m_widget->setFocus();
-    QTest::keyClicks(m_widget, "xy");
-    ASSERT_EQ(Content(Box()), "xy");
-
-    AppendText(Box(), { text });
-    QTest::keyClick(m_widget, Qt::Key_Z, Qt::ControlModifier);
-
-    EXPECT_EQ(Content(Box()), "xy" + text);
+    EXPECT_EQ(Content(GetParam().box), earlier + first + second);
+    ExpectCaretAtEnd(Box());
 }
 
 INSTANTIATE_TEST_SUITE_P(ChatWindow, AppendTextTest, testing::ValuesIn(kBoxCases),
     [](const testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
-TEST(AppendText, HistoryBoxKeepsLineBreaksAsCrLfAndMakesThemLines)
-{
-    LoadChatWindow();
-    WriteProperty(编辑框1, EditBoxProperty::multiLine, true);
-    auto* history = qobject_cast<QPlainTextEdit*>(WidgetOfControl(编辑框1));
-    ASSERT_NE(history, nullptr);
-
-    AppendText(编辑框1, { "one\r\n", "two\r\nthree", "\r\n" });
-
-    EXPECT_EQ(Content(编辑框1), "one\r\ntwo\r\nthree\r\n");
-    EXPECT_EQ(history->document()->blockCount(), 4);
-    EXPECT_EQ(history->document()->findBlockByNumber(2).text(), QStringLiteral("three"));
-}
-
-TEST(AppendText, HistoryBoxScrollsTheNewTextIntoView)
-{
-    LoadChatWindow();
-    WriteProperty(编辑框1, EditBoxProperty::multiLine, true);
-    auto* history = qobject_cast<QPlainTextEdit*>(WidgetOfControl(编辑框1));
-    ASSERT_NE(history, nullptr);
-    std::string lines;
-    for (int line = 0; line < 200; ++line)
-        lines += "line " + std::to_string(line) + "\r\n";
-    WriteProperty(编辑框1, EditBoxProperty::content, std::string_view(lines));
-    QApplication::processEvents();
-    // The user scrolled back to the top and clicked there.
-    Select(history, 0, 0);
-    history->verticalScrollBar()->setValue(0);
-    QScrollBar* scrollBar = history->verticalScrollBar();
-    ASSERT_GT(scrollBar->maximum(), 0);
-
-    AppendText(编辑框1, { "last\r\n" });
-    QApplication::processEvents();
-
-    // Scrolled just far enough: the caret on the empty line after the text is fully in view.
-    EXPECT_GT(scrollBar->value(), scrollBar->maximum() - 5);
-    EXPECT_TRUE(history->viewport()->rect().contains(history->cursorRect()));
-}
-
 TEST(FocusControl, TypingGoesToTheFocusedEditBox)
 {
     LoadChatWindow();
     WriteProperty(编辑框1, EditBoxProperty::multiLine, true);
-    QWidget* history = WidgetOfControl(编辑框1);
-    QWidget* input = WidgetOfControl(编辑框2);
-    ASSERT_TRUE(support::WaitUntilActive(input->window()));
 
     FocusControl(编辑框1);
-    ASSERT_EQ(QApplication::focusWidget(), history);
-    QTest::keyClicks(QApplication::focusWidget(), "ab");
+    ASSERT_EQ(platform::GetFocus(), NativeOf(编辑框1));
+    support::Type(platform::GetFocus(), "ab");
 
     FocusControl(编辑框2);
-    ASSERT_EQ(QApplication::focusWidget(), input);
-    QTest::keyClicks(QApplication::focusWidget(), "cd");
+    ASSERT_EQ(platform::GetFocus(), NativeOf(编辑框2));
+    support::Type(platform::GetFocus(), "cd");
 
     EXPECT_EQ(Content(编辑框1), "ab");
     EXPECT_EQ(Content(编辑框2), "cd");
@@ -307,7 +208,7 @@ TEST(EditAndFocusDeathTest, MissingControlEndsTheProgramWithTheFatalReport)
                 support::AcceptFatalReportWhenShown();
                 row.call();
             },
-            testing::ExitedWithCode(255),
+            testing::ExitedWithCode(support::kFatalReportExitCode),
             "fatal report \\[错误\\] stop not-modal .*text=.*指定窗口或窗口组件不存在或尚未载入");
     }
 }

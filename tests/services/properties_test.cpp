@@ -2,22 +2,21 @@
 // an edit box to multi-line, and the fatal reports of a missing window or control.
 #include "app/event_hold.h"
 #include "app/event_loop.h"
+#include "platform/controls.h"
+#include "platform/edit_control.h"
+#include "platform/focus.h"
+#include "platform/memory/memory_backend.h"
 #include "platform/window.h"
 #include "services/properties.h"
 #include "tests/support/gbk_literal.h"
-#include "tests/support/qt_input.h"
-#include "tests/support/queued_input.h"
+#include "tests/support/input.h"
 #include "tests/support/test_definitions.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <QApplication>
-#include <QPlainTextEdit>
-#include <QPointer>
-#include <QTest>
 
 namespace {
 
@@ -31,6 +30,7 @@ using support::kHistoryBoxUnit;
 using support::kInputBoxUnit;
 using support::kSendButtonUnit;
 using support::kWindowUnit;
+using support::UnitNative;
 
 constexpr std::int32_t kLargestCoordinate = 32627;
 
@@ -46,7 +46,6 @@ protected:
     void Load(support::TestWindow window = support::ChatShapedWindow())
     {
         support::InitAndLoad(std::move(window));
-        ASSERT_TRUE(support::WaitUntilActive(support::UnitWidget(kWindowUnit)));
         // What building and showing the window left in the queue is no business of these tests.
         app::ProcessPendingEvents();
         support::HandlerLog().clear();
@@ -60,17 +59,29 @@ protected:
     static void CloseWindow() { platform::DestroyWindow(support::UnitNative(kWindowUnit)); }
 };
 
-// The unit indexes of `parent`'s child widgets, bottom of the stack first.
-std::vector<std::size_t> StackingOrder(const QWidget* parent)
+// The unit indexes of `parent`'s controls, top of the stack first.
+std::vector<std::size_t> StackingOrder(platform::WindowId parent)
 {
     std::vector<std::size_t> order;
-    for (const QObject* child : parent->children()) {
+    for (const platform::WindowId child : platform::memory::Children(parent)) {
         for (std::size_t unit = 1; unit < support::kMaxTestUnits; ++unit) {
-            if (child == support::UnitWidget(unit))
+            if (child == UnitNative(unit))
                 order.push_back(unit);
         }
     }
     return order;
+}
+
+// Where the unit lies: a window's outer frame on the screen, a control in its container.
+platform::Rect PlaceOf(std::size_t unit)
+{
+    const platform::WindowId native = UnitNative(unit);
+    const platform::Rect rect = platform::GetWindowRect(native);
+    if (unit == kWindowUnit)
+        return rect;
+    const platform::Rect container = platform::GetWindowRect(platform::GetParent(native));
+    return { rect.left - container.left, rect.top - container.top, rect.right - container.left,
+        rect.bottom - container.top };
 }
 
 TEST_F(PropertyTest, LeftAndTopAreClampedAndTakeEffectAtOnce)
@@ -101,10 +112,8 @@ TEST_F(PropertyTest, LeftAndTopAreClampedAndTakeEffectAtOnce)
         SCOPED_TRACE(row.name);
         WriteProperty(Ref(row.unit), row.edge, row.written);
         EXPECT_EQ(ReadProperty(Ref(row.unit), row.edge).AsInteger(), row.expected);
-        const QWidget* widget = support::UnitWidget(row.unit);
-        const QPoint place
-            = row.unit == kWindowUnit ? widget->frameGeometry().topLeft() : widget->pos();
-        EXPECT_EQ(row.edge == CommonProperty::left ? place.x() : place.y(), row.expected);
+        const platform::Rect place = PlaceOf(row.unit);
+        EXPECT_EQ(row.edge == CommonProperty::left ? place.left : place.top, row.expected);
     }
 }
 
@@ -117,9 +126,7 @@ TEST_F(PropertyTest, MovingByFourKeepsTheSize)
                 testing::Message() << "unit " << unit << " property " << static_cast<int>(edge));
             const CommonProperty other
                 = edge == CommonProperty::left ? CommonProperty::top : CommonProperty::left;
-            const QWidget* widget = support::UnitWidget(unit);
-            const QSize size
-                = unit == kWindowUnit ? widget->frameGeometry().size() : widget->size();
+            const platform::Rect place = PlaceOf(unit);
             const std::int32_t before = ReadProperty(Ref(unit), edge).AsInteger();
             const std::int32_t otherBefore = ReadProperty(Ref(unit), other).AsInteger();
 
@@ -127,7 +134,8 @@ TEST_F(PropertyTest, MovingByFourKeepsTheSize)
 
             EXPECT_EQ(ReadProperty(Ref(unit), edge).AsInteger(), before + 4);
             EXPECT_EQ(ReadProperty(Ref(unit), other).AsInteger(), otherBefore);
-            EXPECT_EQ(unit == kWindowUnit ? widget->frameGeometry().size() : widget->size(), size);
+            EXPECT_EQ(PlaceOf(unit).Width(), place.Width());
+            EXPECT_EQ(PlaceOf(unit).Height(), place.Height());
         }
     }
 }
@@ -161,7 +169,7 @@ TEST_F(PropertyTest, CaptionReadsBackAsANewCopy)
     EXPECT_EQ(first.AsText().View(), Gbk("发送成功！"));
     EXPECT_EQ(second.AsText().View(), Gbk("发送成功！"));
     EXPECT_NE(first.AsText().Data(), second.AsText().Data());
-    EXPECT_EQ(support::UnitWidget(kWindowUnit)->windowTitle(), QString::fromUtf8("发送成功！"));
+    EXPECT_EQ(platform::GetText(UnitNative(kWindowUnit)), Gbk("发送成功！"));
 }
 
 // The title bar follows the caption only where the window has no control box to keep it.
@@ -171,7 +179,7 @@ TEST_F(PropertyTest, EmptyCaptionRemovesTheTitleBarOfAWindowWithoutControlBox)
     window.Unit(kWindowUnit).Set(WindowProperty::controlBox, 0);
     window.Unit(kWindowUnit).Set(WindowProperty::caption, app::SettingValue::Text("title"));
     Load(std::move(window));
-    const platform::NativeHandle native = support::UnitNative(kWindowUnit);
+    const platform::WindowId native = support::UnitNative(kWindowUnit);
     EXPECT_TRUE(platform::GetWindowStyle(native).caption);
 
     WriteProperty(Ref(kWindowUnit), WindowProperty::caption, std::string_view());
@@ -187,7 +195,7 @@ TEST_F(PropertyTest, ContentOfAnEmptyBoxIsTheAbsentText)
     Load();
     EXPECT_TRUE(ReadProperty(Ref(kHistoryBoxUnit), EditBoxProperty::content).AsText().IsAbsent());
 
-    QTest::keyClicks(support::UnitWidget(kInputBoxUnit), "typed");
+    support::Type(UnitNative(kInputBoxUnit), "typed");
     const services::PropertyValue typed
         = ReadProperty(Ref(kInputBoxUnit), EditBoxProperty::content);
     EXPECT_FALSE(typed.AsText().IsAbsent());
@@ -206,7 +214,7 @@ TEST_F(PropertyTest, ContentIsEmptyAgreesWithTheContentRead)
         EXPECT_EQ(ReadProperty(box, EditBoxProperty::content).AsText().View().empty(), expected);
     };
     agrees(input, true);
-    QTest::keyClicks(support::UnitWidget(kInputBoxUnit), "x");
+    support::Type(UnitNative(kInputBoxUnit), "x");
     agrees(input, false);
     WriteProperty(input, EditBoxProperty::content, std::string_view());
     agrees(input, true);
@@ -217,7 +225,7 @@ TEST_F(PropertyTest, ContentIsEmptyAgreesWithTheContentRead)
     agrees(history, false);
     WriteProperty(history, EditBoxProperty::content, std::string_view());
     agrees(history, true);
-    QTest::keyClicks(support::UnitWidget(kHistoryBoxUnit), "y");
+    support::Type(UnitNative(kHistoryBoxUnit), "y");
     agrees(history, false);
 }
 
@@ -264,14 +272,9 @@ TEST_F(PropertyTest, EqualMultiLineWriteDoesNothing)
     WriteProperty(Ref(kHistoryBoxUnit), EditBoxProperty::multiLine, true);
     WriteProperty(
         Ref(kHistoryBoxUnit), EditBoxProperty::content, std::string_view("one\r\ntwo\r\nthree"));
-    // Guarded: a faulty write would destroy the box.
-    const QPointer<QPlainTextEdit> history
-        = qobject_cast<QPlainTextEdit*>(support::UnitWidget(kHistoryBoxUnit));
-    ASSERT_TRUE(history);
-    QTextCursor cursor = history->textCursor();
-    cursor.setPosition(5);
-    history->setTextCursor(cursor);
-    QWidget* input = support::UnitWidget(kInputBoxUnit);
+    const platform::WindowId history = UnitNative(kHistoryBoxUnit);
+    platform::EditSetSelection(history, 5, 5);
+    const platform::WindowId input = UnitNative(kInputBoxUnit);
     app::ProcessPendingEvents();
     support::HandlerLog().clear();
 
@@ -287,7 +290,7 @@ TEST_F(PropertyTest, EqualMultiLineWriteDoesNothing)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        support::PostClick(support::UnitWidget(kSendButtonUnit));
+        support::PostClick(UnitNative(kSendButtonUnit));
 
         WriteProperty(Ref(row.unit), EditBoxProperty::multiLine, row.written);
 
@@ -298,10 +301,11 @@ TEST_F(PropertyTest, EqualMultiLineWriteDoesNothing)
         EXPECT_EQ(CallsOf(kSendButtonUnit, EventNumber::clicked), 1u);
         support::HandlerLog().clear();
     }
-    ASSERT_TRUE(history);
-    EXPECT_EQ(support::UnitWidget(kHistoryBoxUnit), history);
-    EXPECT_EQ(support::UnitWidget(kInputBoxUnit), input);
-    EXPECT_EQ(history->textCursor().position(), 5);
+    // A faulty write would have destroyed the box.
+    ASSERT_TRUE(platform::IsWindow(history));
+    EXPECT_EQ(UnitNative(kHistoryBoxUnit), history);
+    EXPECT_EQ(UnitNative(kInputBoxUnit), input);
+    EXPECT_EQ(platform::memory::Selection(history), (std::pair<std::size_t, std::size_t> { 5, 5 }));
 }
 
 // The first switch builds a new native box; to the user it is the same box, now multi-line,
@@ -316,29 +320,30 @@ TEST_P(FirstSwitchTest, ReplacesTheBoxInPlace)
     window.Unit(kHistoryBoxUnit)
         .Set(EditBoxProperty::content, app::SettingValue::Text("first line"));
     Load(std::move(window));
-    QWidget* top = support::UnitWidget(kWindowUnit);
-    QWidget* focused = support::UnitWidget(GetParam());
-    focused->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), focused);
+    const platform::WindowId top = UnitNative(kWindowUnit);
+    const platform::WindowId focused = UnitNative(GetParam());
+    platform::SetFocus(focused);
+    ASSERT_EQ(platform::GetFocus(), focused);
     app::ProcessPendingEvents();
-    QWidget* old = support::UnitWidget(kHistoryBoxUnit);
-    const QRect geometry = old->geometry();
+    const platform::WindowId old = UnitNative(kHistoryBoxUnit);
+    const platform::Rect geometry = PlaceOf(kHistoryBoxUnit);
     const std::vector<std::size_t> stacking = StackingOrder(top);
     support::HandlerLog().clear();
 
     WriteProperty(Ref(kHistoryBoxUnit), EditBoxProperty::multiLine, true);
 
-    auto* replaced = qobject_cast<QPlainTextEdit*>(support::UnitWidget(kHistoryBoxUnit));
-    ASSERT_NE(replaced, nullptr);
+    const platform::WindowId replaced = UnitNative(kHistoryBoxUnit);
+    ASSERT_EQ(platform::GetControlType(replaced), platform::ControlType::multiLineEdit);
     EXPECT_NE(replaced, old);
-    EXPECT_EQ(replaced->parentWidget(), top);
-    EXPECT_EQ(replaced->geometry(), geometry);
-    EXPECT_TRUE(replaced->isVisible());
-    EXPECT_TRUE(replaced->isEnabled());
-    EXPECT_EQ(replaced->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(replaced->toPlainText(), QStringLiteral("first line"));
+    EXPECT_FALSE(platform::IsWindow(old));
+    EXPECT_EQ(platform::GetParent(replaced), top);
+    EXPECT_EQ(PlaceOf(kHistoryBoxUnit), geometry);
+    EXPECT_TRUE(platform::IsWindowVisible(replaced));
+    EXPECT_TRUE(platform::IsWindowEnabled(replaced));
+    EXPECT_TRUE(platform::memory::HasVerticalScrollBar(replaced));
+    EXPECT_EQ(platform::GetText(replaced), "first line");
     EXPECT_EQ(StackingOrder(top), stacking);
-    EXPECT_EQ(QApplication::focusWidget(), support::UnitWidget(GetParam()));
+    EXPECT_EQ(platform::GetFocus(), UnitNative(GetParam()));
     // The replacement's own events (focus moving to the new box) run no handler, and the hold
     // is gone when the write returns.
     EXPECT_TRUE(support::HandlerLog().empty());
@@ -358,19 +363,19 @@ INSTANTIATE_TEST_SUITE_P(MultiLine, FirstSwitchTest,
 TEST_F(PropertyTest, ClickWaitingAtTheFirstSwitchRunsInsideTheWrite)
 {
     Load();
-    QWidget* old = support::UnitWidget(kHistoryBoxUnit);
+    const platform::WindowId old = UnitNative(kHistoryBoxUnit);
     bool sawOldBox = false;
     support::React(kSendButtonUnit, EventNumber::clicked, [&](const app::EventArguments&) {
-        sawOldBox = support::UnitWidget(kHistoryBoxUnit) == old;
+        sawOldBox = UnitNative(kHistoryBoxUnit) == old;
         return app::HandlerResult();
     });
-    support::PostClick(support::UnitWidget(kSendButtonUnit));
+    support::PostClick(UnitNative(kSendButtonUnit));
 
     WriteProperty(Ref(kHistoryBoxUnit), EditBoxProperty::multiLine, true);
 
     EXPECT_EQ(CallsOf(kSendButtonUnit, EventNumber::clicked), 1u);
     EXPECT_TRUE(sawOldBox);
-    EXPECT_NE(support::UnitWidget(kHistoryBoxUnit), old);
+    EXPECT_NE(UnitNative(kHistoryBoxUnit), old);
     support::React(kSendButtonUnit, EventNumber::clicked, {});
 }
 
@@ -379,13 +384,13 @@ TEST_F(PropertyTest, ClickWaitingAtTheFirstSwitchRunsInsideTheWrite)
 TEST_F(PropertyTest, TypedTextSurvivesTheSwitch)
 {
     Load();
-    QTest::keyClicks(support::UnitWidget(kHistoryBoxUnit), "typed text");
+    support::Type(UnitNative(kHistoryBoxUnit), "typed text");
 
     WriteProperty(Ref(kHistoryBoxUnit), EditBoxProperty::multiLine, true);
 
-    auto* replaced = qobject_cast<QPlainTextEdit*>(support::UnitWidget(kHistoryBoxUnit));
-    ASSERT_NE(replaced, nullptr);
-    EXPECT_EQ(replaced->toPlainText(), QStringLiteral("typed text"));
+    const platform::WindowId replaced = UnitNative(kHistoryBoxUnit);
+    ASSERT_EQ(platform::GetControlType(replaced), platform::ControlType::multiLineEdit);
+    EXPECT_EQ(platform::GetText(replaced), "typed text");
     EXPECT_EQ(
         ReadProperty(Ref(kHistoryBoxUnit), EditBoxProperty::content).AsText().View(), "typed text");
 }
@@ -399,13 +404,13 @@ TEST_F(PropertyTest, KindPropertiesOfAClosedWindowAreFatal)
             support::AcceptFatalReportWhenShown();
             ReadProperty(Ref(kWindowUnit), WindowProperty::caption);
         },
-        testing::ExitedWithCode(255), "text=.*指定窗口尚未载入");
+        testing::ExitedWithCode(support::kFatalReportExitCode), "text=.*指定窗口尚未载入");
     EXPECT_EXIT(
         {
             support::AcceptFatalReportWhenShown();
             WriteProperty(Ref(kHistoryBoxUnit), EditBoxProperty::content, std::string_view());
         },
-        testing::ExitedWithCode(255), "text=.*指定窗口尚未载入");
+        testing::ExitedWithCode(support::kFatalReportExitCode), "text=.*指定窗口尚未载入");
 }
 
 TEST_F(PropertyTest, WindowNumberThatIsNotLoadedIsFatal)
@@ -429,13 +434,15 @@ TEST_F(PropertyTest, WindowNumberThatIsNotLoadedIsFatal)
                 support::AcceptFatalReportWhenShown();
                 ReadProperty(control, CommonProperty::left);
             },
-            testing::ExitedWithCode(255), "text=.*未载入欲访问窗口组件所在的窗口");
+            testing::ExitedWithCode(support::kFatalReportExitCode),
+            "text=.*未载入欲访问窗口组件所在的窗口");
         EXPECT_EXIT(
             {
                 support::AcceptFatalReportWhenShown();
                 WriteProperty(control, CommonProperty::left, 1);
             },
-            testing::ExitedWithCode(255), "text=.*未载入欲访问窗口组件所在的窗口");
+            testing::ExitedWithCode(support::kFatalReportExitCode),
+            "text=.*未载入欲访问窗口组件所在的窗口");
     }
 }
 

@@ -17,7 +17,7 @@
 
 namespace support {
 
-QWidget* WidgetOf(platform::NativeHandle handle)
+QWidget* WidgetOf(platform::WindowId handle)
 {
     return platform::qt::WidgetOf(handle);
 }
@@ -28,11 +28,11 @@ QWidget* WidgetOf(app::ControlRef control)
     return entry ? platform::qt::WidgetOf(entry->native) : nullptr;
 }
 
-platform::NativeHandle UnitNative(std::size_t unit, std::uint32_t windowNumber)
+platform::WindowId UnitNative(std::size_t unit, std::uint32_t windowNumber)
 {
     app::LoadedWindow* window = app::FindLoadedWindow(windowNumber);
     if (!window || unit >= window->controls.size())
-        return platform::NativeHandle::none;
+        return platform::WindowId::none;
     return window->controls[unit].native;
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/definition.h"
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 #include "tests/support/test_definitions.h"
 
 #include <cstddef>
@@ -18,12 +18,12 @@ class QWidget;
 namespace support {
 
 // The widget of a handle, or nullptr when the handle names no window any more.
-QWidget* WidgetOf(platform::NativeHandle handle);
+QWidget* WidgetOf(platform::WindowId handle);
 // The widget behind a control right now, or nullptr; the history box is a different widget once
 // it has turned multi-line, so callers look it up again after every action.
 QWidget* WidgetOf(app::ControlRef control);
 // The native handle of a unit of a loaded window (none before it is built or after it is gone).
-platform::NativeHandle UnitNative(std::size_t unit, std::uint32_t windowNumber = kTestWindowNumber);
+platform::WindowId UnitNative(std::size_t unit, std::uint32_t windowNumber = kTestWindowNumber);
 QWidget* UnitWidget(std::size_t unit, std::uint32_t windowNumber = kTestWindowNumber);
 
 // The widget that has the keyboard focus, or nullptr.

@@ -280,6 +280,12 @@ void React(std::size_t unit, EventNumber event, Reaction reaction)
     Reactions()[{ unit, event }] = std::move(reaction);
 }
 
+void ResetHandlers()
+{
+    Reactions().clear();
+    HandlerLog().clear();
+}
+
 app::Handler RecordingHandler(std::size_t unit, EventNumber event)
 {
     const auto found = std::find(kAllEvents.begin(), kAllEvents.end(), event);

@@ -110,6 +110,9 @@ std::vector<std::vector<std::int32_t>> CallsOf(std::size_t unit, app::EventNumbe
 using Reaction = std::function<app::HandlerResult(const app::EventArguments&)>;
 void React(std::size_t unit, app::EventNumber event, Reaction reaction);
 
+// Forgets every reaction and empties the call log.
+void ResetHandlers();
+
 // The recording handler for one unit's event.
 app::Handler RecordingHandler(std::size_t unit, app::EventNumber event);
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-using platform::NativeHandle;
+using platform::WindowId;
 
 // What the frame's hooks saw, and what the pre-translation answers.
 struct Recorder
@@ -55,11 +55,11 @@ protected:
         g_recorder = {};
         platform::FrameHooks hooks;
         hooks.preTranslate = &Record;
-        hooks.destroying = [](NativeHandle) { g_recorder.events.push_back("destroying"); };
-        hooks.destroyed = [](NativeHandle) { g_recorder.events.push_back("destroyed"); };
+        hooks.destroying = [](WindowId) { g_recorder.events.push_back("destroying"); };
+        hooks.destroyed = [](WindowId) { g_recorder.events.push_back("destroyed"); };
         platform::SetFrameHooks(hooks);
         m_window = platform::CreateTopLevelWindow({ "", {}, { 100, 100, 475, 445 } });
-        ASSERT_NE(m_window, NativeHandle::none);
+        ASSERT_NE(m_window, WindowId::none);
     }
 
     void TearDown() override
@@ -68,7 +68,7 @@ protected:
         platform::SetFrameHooks({});
     }
 
-    NativeHandle Edit(platform::ControlType type, const char* accessibleName = "")
+    WindowId Edit(platform::ControlType type, const char* accessibleName = "")
     {
         platform::ControlCreation creation;
         creation.type = type;
@@ -76,13 +76,13 @@ protected:
         creation.rect = { 10, 10, 300, 120 };
         creation.commandNumber = 100;
         creation.accessibleName = accessibleName;
-        const NativeHandle edit = platform::CreateControl(creation);
+        const WindowId edit = platform::CreateControl(creation);
         platform::ShowWindow(edit, platform::ShowMode::withoutActivating);
         return edit;
     }
 
     // A single-line box as high as the chat window's input box, 48 pixels, hidden.
-    NativeHandle InputBox()
+    WindowId InputBox()
     {
         platform::ControlCreation creation;
         creation.type = platform::ControlType::singleLineEdit;
@@ -92,7 +92,7 @@ protected:
     }
 
     // Posts a key press with its character as the keyboard would, with `modifiers` held.
-    static void Press(NativeHandle target, WPARAM key, std::uint32_t modifiers = 0)
+    static void Press(WindowId target, WPARAM key, std::uint32_t modifiers = 0)
     {
         BYTE state[256] {};
         if (modifiers & platform::kModifierCtrl)
@@ -111,12 +111,12 @@ protected:
             platform::ProcessPendingMessages();
     }
 
-    NativeHandle m_window = NativeHandle::none;
+    WindowId m_window = WindowId::none;
 };
 
 TEST_F(Backend, KeysReachThePreTranslationWithTheirCodesAndModifiersBeforeTheControl)
 {
-    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    const WindowId edit = Edit(platform::ControlType::singleLineEdit);
     // The key state is the thread's when a key is handled, so each press is handled in turn.
     Press(edit, 'A', platform::kModifierShift);
     Pump();
@@ -139,7 +139,7 @@ TEST_F(Backend, KeysReachThePreTranslationWithTheirCodesAndModifiersBeforeTheCon
 
 TEST_F(Backend, AConsumedKeyTypesNothingAndAReplacedCharacterIsTypedInstead)
 {
-    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    const WindowId edit = Edit(platform::ControlType::singleLineEdit);
     g_recorder.consumeKey = 'X';
     g_recorder.replaceCharacter = 'b';
     g_recorder.replacement = 0x4F60; // 你
@@ -156,7 +156,7 @@ TEST_F(Backend, CtrlASelectsTheWholeTextOfEitherEditBox)
 {
     for (const auto type :
         { platform::ControlType::singleLineEdit, platform::ControlType::multiLineEdit }) {
-        const NativeHandle edit = Edit(type);
+        const WindowId edit = Edit(type);
         platform::SetText(edit, "first\r\nsecond");
         platform::EditSetSelection(edit, 2, 2);
         Press(edit, 'A', platform::kModifierCtrl);
@@ -186,7 +186,7 @@ void PutOnClipboard(const std::wstring& text)
 
 TEST_F(Backend, APasteIntoTheSingleLineBoxKeepsEveryLineAndDropsANul)
 {
-    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    const WindowId edit = Edit(platform::ControlType::singleLineEdit);
     PutOnClipboard(std::wstring(L"one\r\ntwo\nthree\0four", 19));
     ::SendMessageW(platform::win32::HwndOf(edit), WM_PASTE, 0, 0);
     EXPECT_EQ(platform::GetText(edit), "one\r\ntwo\nthreefour");
@@ -194,14 +194,14 @@ TEST_F(Backend, APasteIntoTheSingleLineBoxKeepsEveryLineAndDropsANul)
 
 TEST_F(Backend, TheMultiLineBoxShowsEveryLineBreakAsCrLf)
 {
-    const NativeHandle edit = Edit(platform::ControlType::multiLineEdit);
+    const WindowId edit = Edit(platform::ControlType::multiLineEdit);
     platform::SetText(edit, "a\nb\rc\r\nd");
     platform::EditSetSelection(edit, 100, 100);
     platform::EditReplaceSelection(edit, "\ne");
     EXPECT_EQ(platform::GetText(edit), "a\r\nb\r\nc\r\nd\r\ne");
 }
 
-bool Wraps(NativeHandle edit)
+bool Wraps(WindowId edit)
 {
     return platform::win32::WrapsAtWords(edit);
 }
@@ -210,7 +210,7 @@ bool Wraps(NativeHandle edit)
 // keeping everything else about it.
 TEST_F(Backend, ALongUnbrokenRunStopsTheWrappingAtWordsUntilTheWholeTextIsSetAnew)
 {
-    const NativeHandle edit = Edit(platform::ControlType::multiLineEdit);
+    const WindowId edit = Edit(platform::ControlType::multiLineEdit);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     platform::SetFocus(edit);
     platform::SetText(edit, "first line\r\n");
@@ -232,7 +232,7 @@ TEST_F(Backend, ALongUnbrokenRunStopsTheWrappingAtWordsUntilTheWholeTextIsSetAne
 }
 
 // Where every line of a multi-line box starts, as the box reports it.
-std::vector<LRESULT> LineStarts(NativeHandle edit)
+std::vector<LRESULT> LineStarts(WindowId edit)
 {
     const HWND hwnd = platform::win32::HwndOf(edit);
     std::vector<LRESULT> starts;
@@ -242,7 +242,7 @@ std::vector<LRESULT> LineStarts(NativeHandle edit)
     return starts;
 }
 
-void Append(NativeHandle edit, const std::string& text)
+void Append(WindowId edit, const std::string& text)
 {
     const std::size_t end = platform::EditTextLength(edit);
     platform::EditSetSelection(edit, end, end);
@@ -280,13 +280,13 @@ TEST_F(Backend, TheMultiLineBoxWrapsTextAddedInPiecesAsTheWholeTextSetAtOnce)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const NativeHandle pieces = Edit(platform::ControlType::multiLineEdit);
+        const WindowId pieces = Edit(platform::ControlType::multiLineEdit);
         std::string whole;
         for (const std::string& piece : row.pieces) {
             Append(pieces, piece);
             whole += piece;
         }
-        const NativeHandle atOnce = Edit(platform::ControlType::multiLineEdit);
+        const WindowId atOnce = Edit(platform::ControlType::multiLineEdit);
         platform::SetText(atOnce, whole);
         EXPECT_EQ(platform::GetText(pieces), whole);
         EXPECT_GT(LineStarts(atOnce).size(), 3u) << "the text wraps";
@@ -315,7 +315,7 @@ TEST_F(Backend, TheMultiLineBoxWrapsTextAddedInPiecesAsTheWholeTextSetAtOnce)
 // a space breaks anywhere.
 TEST_F(Backend, TheMultiLineBoxBreaksLinesAfterSpacesAndARunWithoutOneAnywhere)
 {
-    const NativeHandle edit = Edit(platform::ControlType::multiLineEdit);
+    const WindowId edit = Edit(platform::ControlType::multiLineEdit);
     const std::string words = Repeated("alpha beta gamma ", 40);
     platform::SetText(edit, words);
     const std::vector<LRESULT> starts = LineStarts(edit);
@@ -347,7 +347,7 @@ std::wstring ClipboardText()
     return text;
 }
 
-void TypeCharacters(NativeHandle edit, const std::wstring& characters)
+void TypeCharacters(WindowId edit, const std::wstring& characters)
 {
     for (const wchar_t character : characters)
         ::PostMessageW(platform::win32::HwndOf(edit), WM_CHAR, character, 1);
@@ -357,7 +357,7 @@ void TypeCharacters(NativeHandle edit, const std::wstring& characters)
 // (line breaks as CR LF), type, take back with Backspace, undo.
 TEST_F(Backend, TheMultiLineBoxSelectsCopiesTypesAndUndoesFromTheKeyboard)
 {
-    const NativeHandle edit = Edit(platform::ControlType::multiLineEdit);
+    const WindowId edit = Edit(platform::ControlType::multiLineEdit);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     platform::SetFocus(edit);
     platform::SetText(edit, "first line\nsecond line\nthird");
@@ -427,7 +427,7 @@ TEST_F(Backend, TheMultiLineBoxScrollsByWheelAndScrollBarAndSelectsAWordOnADoubl
     creation.parent = m_window;
     creation.rect = { 10, 10, 300, 120 };
     creation.verticalScrollBar = true;
-    const NativeHandle edit = platform::CreateControl(creation);
+    const WindowId edit = platform::CreateControl(creation);
     platform::ShowWindow(edit, platform::ShowMode::withoutActivating);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     const HWND hwnd = platform::win32::HwndOf(edit);
@@ -472,7 +472,7 @@ TEST_F(Backend, TheMultiLineBoxScrollsByWheelAndScrollBarAndSelectsAWordOnADoubl
 
 TEST_F(Backend, WhileAQuitIsRequestedNothingIsHandledAndTheRequestStays)
 {
-    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    const WindowId edit = Edit(platform::ControlType::singleLineEdit);
     platform::PostQuitRequest(3);
     Press(edit, 'Q');
     Pump();
@@ -497,14 +497,14 @@ void Type(WORD key)
 
 TEST_F(Backend, HeldInputStaysQueuedInOrderWhileOtherMessagesAreHandled)
 {
-    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    const WindowId edit = Edit(platform::ControlType::singleLineEdit);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     platform::SetFocus(edit);
     Pump();
     ASSERT_EQ(platform::GetFocus(), edit);
     platform::FrameHooks hooks;
     hooks.preTranslate = &Record;
-    hooks.closeRequested = [](NativeHandle) { g_recorder.events.push_back("close"); };
+    hooks.closeRequested = [](WindowId) { g_recorder.events.push_back("close"); };
     platform::SetFrameHooks(hooks);
     Type('K');
     Type('L');
@@ -539,10 +539,10 @@ TEST_F(Backend, FocusGivenToAControlOfAHiddenWindowIsLeftToTheFrameAndTheWindowT
     // Which control has the focus when the window is activated is the frame's to say in its
     // activated hook; with no hook, nothing of the earlier call is remembered, and the window
     // itself takes the focus so that the keyboard still reaches it.
-    const NativeHandle first = Edit(platform::ControlType::singleLineEdit);
-    const NativeHandle second = Edit(platform::ControlType::multiLineEdit);
+    const WindowId first = Edit(platform::ControlType::singleLineEdit);
+    const WindowId second = Edit(platform::ControlType::multiLineEdit);
     platform::SetFocus(second);
-    EXPECT_EQ(platform::GetWindowFocus(m_window), NativeHandle::none);
+    EXPECT_EQ(platform::GetWindowFocus(m_window), WindowId::none);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     Pump();
     EXPECT_EQ(platform::GetFocus(), m_window);
@@ -553,7 +553,7 @@ TEST_F(Backend, FocusGivenToAControlOfAHiddenWindowIsLeftToTheFrameAndTheWindowT
 
 TEST_F(Backend, ADestroyedWindowIsGoneAtOnceAndTheFrameIsTold)
 {
-    const NativeHandle edit = Edit(platform::ControlType::singleLineEdit);
+    const WindowId edit = Edit(platform::ControlType::singleLineEdit);
     platform::DestroyWindow(m_window);
     EXPECT_FALSE(platform::IsWindow(m_window));
     EXPECT_FALSE(platform::IsWindow(edit));
@@ -588,7 +588,7 @@ RECT ClientInWindow(HWND hwnd)
 // high, which the box must follow when it gets it.
 TEST_F(Backend, TheSingleLineBoxShowsItsOneLineInTheVerticalMiddle)
 {
-    const NativeHandle edit = InputBox();
+    const WindowId edit = InputBox();
     const HWND hwnd = platform::win32::HwndOf(edit);
     LOGFONTW large {};
     large.lfHeight = -24;
@@ -631,7 +631,7 @@ TEST_F(Backend, OtherBoxesKeepTheirWholeInside)
         creation.type = row.type;
         creation.parent = m_window;
         creation.rect = row.rect;
-        const NativeHandle edit = platform::CreateControl(creation);
+        const WindowId edit = platform::CreateControl(creation);
         const RECT client = ClientInWindow(platform::win32::HwndOf(edit));
         EXPECT_EQ(client.top, edge);
         EXPECT_EQ(client.bottom, row.rect.Height() - edge);
@@ -661,7 +661,7 @@ DWORD Caret(HWND hwnd)
 
 TEST_F(Backend, AClickAboveOrBelowTheLineIsAClickOnTheBorderAndLeavesTheCaret)
 {
-    const NativeHandle edit = InputBox();
+    const WindowId edit = InputBox();
     platform::ShowWindow(edit, platform::ShowMode::withoutActivating);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     platform::SetText(edit, "abcdef");
@@ -701,7 +701,7 @@ struct Spoken
     std::wstring value;
 };
 
-Spoken SpokenOf(NativeHandle control)
+Spoken SpokenOf(WindowId control)
 {
     Spoken spoken;
     IAccessible* accessible = nullptr;
@@ -752,7 +752,7 @@ TEST_F(Backend, AnEditBoxWithAnAccessibleNameTellsScreenReadersThatName)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const NativeHandle edit = Edit(row.type, row.accessibleName);
+        const WindowId edit = Edit(row.type, row.accessibleName);
         platform::SetText(edit, "typed");
         const Spoken spoken = SpokenOf(edit);
         EXPECT_EQ(spoken.name, row.expectedName);
@@ -794,8 +794,8 @@ TEST_F(Backend, ScreenReadersHearTextAddedToABoxWithoutTheFocusAndEveryNewTitle)
     const HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE,
         nullptr, &Hear, ::GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     ASSERT_NE(hook, nullptr);
-    const NativeHandle history = Edit(platform::ControlType::multiLineEdit);
-    const NativeHandle input = InputBox();
+    const WindowId history = Edit(platform::ControlType::multiLineEdit);
+    const WindowId input = InputBox();
     platform::ShowWindow(input, platform::ShowMode::withoutActivating);
     platform::ShowWindow(m_window, platform::ShowMode::show);
     const HWND historyHwnd = platform::win32::HwndOf(history);
@@ -806,7 +806,7 @@ TEST_F(Backend, ScreenReadersHearTextAddedToABoxWithoutTheFocusAndEveryNewTitle)
     struct Case
     {
         const char* name;
-        NativeHandle focus;
+        WindowId focus;
     };
     std::size_t heardWithFocus = 0;
     for (const Case& row : { Case { "the box has the focus", history },

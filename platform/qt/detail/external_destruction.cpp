@@ -33,10 +33,10 @@ public:
             if (!widget->testAttribute(Qt::WA_WState_Created)
                 || widget->internalWinId() != destroyed->window)
                 continue;
-            const NativeHandle handle = HandleOf(widget);
+            const WindowId handle = HandleOf(widget);
             // Not from inside the toolkit's handling of the window-system event: the frame's
             // handlers may pump events themselves.
-            if (handle != NativeHandle::none && detail::IsTopLevel(handle))
+            if (handle != WindowId::none && detail::IsTopLevel(handle))
                 QTimer::singleShot(0, widget, [handle] { DestroyWindow(handle); });
         }
         return false;

@@ -64,7 +64,7 @@ PreTranslationResult Offer(const Message& message)
 
 // The characters a key press types, each offered as a character message. Returns true when the
 // press must not reach the widget as it is; a changed text is then delivered in its place.
-bool PreTranslateCharacters(QObject* receiver, QKeyEvent& event, NativeHandle target)
+bool PreTranslateCharacters(QObject* receiver, QKeyEvent& event, WindowId target)
 {
     const QString text = event.text();
     if (text.isEmpty())
@@ -114,7 +114,7 @@ bool IsCloseKey(const QKeyEvent& event)
         && modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier);
 }
 
-bool PreTranslateKey(QObject* receiver, QKeyEvent& event, NativeHandle target)
+bool PreTranslateKey(QObject* receiver, QKeyEvent& event, WindowId target)
 {
     Message message;
     message.kind = event.type() == QEvent::KeyPress ? MessageKind::keyDown : MessageKind::keyUp;
@@ -135,7 +135,7 @@ bool PreTranslateKey(QObject* receiver, QKeyEvent& event, NativeHandle target)
     return false;
 }
 
-bool PreTranslateMouse(QMouseEvent& event, NativeHandle target)
+bool PreTranslateMouse(QMouseEvent& event, WindowId target)
 {
     Message message;
     const bool left = event.button() == Qt::LeftButton;
@@ -168,7 +168,7 @@ bool PreTranslateMouse(QMouseEvent& event, NativeHandle target)
     return Offer(message).action == PreTranslation::consume || !WidgetOf(target);
 }
 
-bool PreTranslateWheel(QWheelEvent& event, NativeHandle target)
+bool PreTranslateWheel(QWheelEvent& event, WindowId target)
 {
     Message message;
     message.kind = MessageKind::wheel;
@@ -191,8 +191,8 @@ bool PreTranslateInput(QObject* receiver, QEvent* event)
     const bool wheel = type == QEvent::Wheel;
     if (!key && !mouse && !wheel)
         return false;
-    const NativeHandle target = OwningHandle(receiver);
-    if (target == NativeHandle::none)
+    const WindowId target = OwningHandle(receiver);
+    if (target == WindowId::none)
         return false;
     // A popup the toolkit opens for a control (an edit box's context menu) is a window of its own
     // with the control as its parent: its keys and clicks are the popup's, not the window's.
@@ -210,8 +210,8 @@ void ReportFocusChange(QObject* receiver, QEvent* event)
     const QEvent::Type type = event->type();
     if ((type != QEvent::FocusIn && type != QEvent::FocusOut) || !receiver->isWidgetType())
         return;
-    const NativeHandle handle = HandleOf(static_cast<QWidget*>(receiver));
-    if (handle == NativeHandle::none)
+    const WindowId handle = HandleOf(static_cast<QWidget*>(receiver));
+    if (handle == WindowId::none)
         return;
     const auto hook = type == QEvent::FocusIn ? Hooks().focusGained : Hooks().focusLost;
     if (hook)

@@ -16,8 +16,7 @@ HandleRegistry<const QWidget*, RegisteredWidget>& TheRegistry()
 
 } // namespace
 
-NativeHandle Register(
-    QWidget* widget, HandleRole role, ControlType type, std::int32_t commandNumber)
+WindowId Register(QWidget* widget, HandleRole role, ControlType type, std::int32_t commandNumber)
 {
     RegisteredWidget entry { { role, type, commandNumber } };
     entry.widget = widget;
@@ -31,56 +30,56 @@ void UnregisterTree(QWidget* widget)
     });
 }
 
-const RegisteredWidget* EntryOf(NativeHandle handle)
+const RegisteredWidget* EntryOf(WindowId handle)
 {
     const RegisteredWidget* entry = TheRegistry().Find(handle);
     return entry && !entry->widget.isNull() ? entry : nullptr;
 }
 
-const HandleFacts* FactsOf(NativeHandle handle)
+const HandleFacts* FactsOf(WindowId handle)
 {
     return EntryOf(handle);
 }
 
-QWidget* WidgetOf(NativeHandle handle)
+QWidget* WidgetOf(WindowId handle)
 {
     const RegisteredWidget* entry = EntryOf(handle);
     return entry ? entry->widget.data() : nullptr;
 }
 
-NativeHandle HandleOf(const QWidget* widget)
+WindowId HandleOf(const QWidget* widget)
 {
     return TheRegistry().HandleOf(widget);
 }
 
-NativeHandle OwningHandle(const QObject* object)
+WindowId OwningHandle(const QObject* object)
 {
     for (; object; object = object->parent()) {
         if (!object->isWidgetType())
             continue;
-        const NativeHandle handle = HandleOf(static_cast<const QWidget*>(object));
-        if (handle != NativeHandle::none)
+        const WindowId handle = HandleOf(static_cast<const QWidget*>(object));
+        if (handle != WindowId::none)
             return handle;
     }
-    return NativeHandle::none;
+    return WindowId::none;
 }
 
-NativeHandle ContainerOf(NativeHandle handle)
+WindowId ContainerOf(WindowId handle)
 {
     const QWidget* widget = WidgetOf(handle);
-    return widget ? OwningHandle(widget->parentWidget()) : NativeHandle::none;
+    return widget ? OwningHandle(widget->parentWidget()) : WindowId::none;
 }
 
 } // namespace platform::detail
 
 namespace platform::qt {
 
-QWidget* WidgetOf(NativeHandle handle)
+QWidget* WidgetOf(WindowId handle)
 {
     return detail::WidgetOf(handle);
 }
 
-NativeHandle HandleOf(const QWidget* widget)
+WindowId HandleOf(const QWidget* widget)
 {
     return detail::HandleOf(widget);
 }

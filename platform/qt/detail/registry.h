@@ -4,7 +4,7 @@
 
 #include "platform/controls.h"
 #include "platform/detail/handle_registry.h"
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -16,20 +16,20 @@ struct RegisteredWidget : HandleFacts
     QPointer<QWidget> widget;
 };
 
-NativeHandle Register(QWidget* widget, HandleRole role, ControlType type = ControlType::pushButton,
+WindowId Register(QWidget* widget, HandleRole role, ControlType type = ControlType::pushButton,
     std::int32_t commandNumber = 0);
 // Forgets `widget` and every registered widget inside it.
 void UnregisterTree(QWidget* widget);
 
 // The widget of a valid handle, or nullptr.
-QWidget* WidgetOf(NativeHandle handle);
-const RegisteredWidget* EntryOf(NativeHandle handle);
+QWidget* WidgetOf(WindowId handle);
+const RegisteredWidget* EntryOf(WindowId handle);
 // The handle of exactly this widget, or none.
-NativeHandle HandleOf(const QWidget* widget);
+WindowId HandleOf(const QWidget* widget);
 // The handle of the nearest registered widget that is `object` or holds it, or none. The inner
 // parts of a control (a scroll area's viewport) thus answer for the control.
-NativeHandle OwningHandle(const QObject* object);
+WindowId OwningHandle(const QObject* object);
 // The handle of the registered widget that contains `handle`'s widget (its container), or none.
-NativeHandle ContainerOf(NativeHandle handle);
+WindowId ContainerOf(WindowId handle);
 
 } // namespace platform::detail

@@ -173,7 +173,7 @@ void TopLevelWindow::GrowToHoldControls(const QMargins& margins)
         for (const QObject* child : children()) {
             const auto* widget = qobject_cast<const QWidget*>(child);
             if (widget && !widget->isWindow() && !widget->isHidden()
-                && HandleOf(widget) != NativeHandle::none)
+                && HandleOf(widget) != WindowId::none)
                 controls |= widget->geometry();
         }
         // While the contents show a shake they stand off their place by the shake's offset,
@@ -425,8 +425,8 @@ void TopLevelWindow::closeEvent(QCloseEvent* event)
 {
     // The frame decides whether the window goes; it destroys it itself.
     event->ignore();
-    const NativeHandle handle = HandleOf(this);
-    if (handle != NativeHandle::none && Hooks().closeRequested)
+    const WindowId handle = HandleOf(this);
+    if (handle != WindowId::none && Hooks().closeRequested)
         Hooks().closeRequested(handle);
 }
 
@@ -435,8 +435,8 @@ void TopLevelWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::ActivationChange)
         return;
-    const NativeHandle handle = HandleOf(this);
-    if (handle == NativeHandle::none)
+    const WindowId handle = HandleOf(this);
+    if (handle == WindowId::none)
         return;
     const auto hook = isActiveWindow() ? Hooks().activated : Hooks().deactivated;
     if (hook)

@@ -1,8 +1,8 @@
 // Inside the platform layer only: the top-level window widget.
 #pragma once
 
-#include "platform/native_handle.h"
 #include "platform/window.h"
+#include "platform/window_id.h"
 
 #include <array>
 #include <cstddef>

@@ -6,7 +6,7 @@
 // as large again, texts, frames and the outer size alike.
 #pragma once
 
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 #include <cstdint>
 #include <windows.h>

@@ -6,6 +6,7 @@
 #include "platform/detail/frame_hooks.h"
 #include "platform/win32/detail/dpi.h"
 #include "platform/win32/detail/message_box_copy.h"
+#include "platform/win32/detail/out_of_memory.h"
 #include "platform/win32/detail/registry.h"
 
 #include <windowsx.h>
@@ -32,12 +33,12 @@ PreTranslationResult Offer(const Message& message)
     return hook ? hook(message) : PreTranslationResult {};
 }
 
-bool StillThere(NativeHandle target)
+bool StillThere(WindowId target)
 {
     return HwndOf(target) != nullptr;
 }
 
-bool IsEdit(NativeHandle target)
+bool IsEdit(WindowId target)
 {
     const RegisteredWindow* entry = EntryOf(target);
     return entry && entry->role == HandleRole::control
@@ -45,7 +46,7 @@ bool IsEdit(NativeHandle target)
             || entry->type == ControlType::multiLineEdit);
 }
 
-bool PreTranslateKey(const MSG& msg, NativeHandle target)
+bool PreTranslateKey(const MSG& msg, WindowId target)
 {
     Message message;
     const bool down = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
@@ -89,7 +90,7 @@ void DispatchCharacter(MSG msg, char32_t codePoint)
     ::DispatchMessageW(&msg);
 }
 
-bool PreTranslateCharacter(MSG& msg, NativeHandle target)
+bool PreTranslateCharacter(MSG& msg, WindowId target)
 {
     // Ctrl+Backspace types DEL, which is no character anybody typed.
     if (msg.wParam == 0x7F)
@@ -124,7 +125,7 @@ bool PreTranslateCharacter(MSG& msg, NativeHandle target)
     return true;
 }
 
-bool PreTranslateMouse(const MSG& msg, NativeHandle target)
+bool PreTranslateMouse(const MSG& msg, WindowId target)
 {
     Message message;
     switch (msg.message) {
@@ -159,7 +160,7 @@ bool PreTranslateMouse(const MSG& msg, NativeHandle target)
     return Offer(message).action == PreTranslation::consume || !StillThere(target);
 }
 
-bool PreTranslateWheel(const MSG& msg, NativeHandle target)
+bool PreTranslateWheel(const MSG& msg, WindowId target)
 {
     Message message;
     message.kind = MessageKind::wheel;
@@ -197,8 +198,8 @@ bool PreTranslateMessage(MSG& msg)
     const bool wheel = kind == WM_MOUSEWHEEL;
     if (!key && !character && !mouse && !wheel)
         return false;
-    const NativeHandle target = OwningHandle(msg.hwnd);
-    if (target == NativeHandle::none)
+    const WindowId target = OwningHandle(msg.hwnd);
+    if (target == WindowId::none)
         return false;
     if (key)
         return PreTranslateKey(msg, target);
@@ -212,8 +213,8 @@ bool PreTranslateMessage(MSG& msg)
 void PreTranslateInModalLoops()
 {
     if (!g_messageFilter)
-        g_messageFilter
-            = ::SetWindowsHookExW(WH_MSGFILTER, &MessageFilter, nullptr, ::GetCurrentThreadId());
+        g_messageFilter = ::SetWindowsHookExW(
+            WH_MSGFILTER, &GuardedHook<MessageFilter>, nullptr, ::GetCurrentThreadId());
 }
 
 } // namespace platform::detail

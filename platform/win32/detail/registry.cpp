@@ -18,7 +18,7 @@ HandleRegistry<HWND, RegisteredWindow>& TheRegistry()
 
 } // namespace
 
-NativeHandle Register(HWND hwnd, HandleRole role, ControlType type, std::int32_t commandNumber)
+WindowId Register(HWND hwnd, HandleRole role, ControlType type, std::int32_t commandNumber)
 {
     RegisteredWindow entry { { role, type, commandNumber } };
     entry.hwnd = hwnd;
@@ -36,42 +36,42 @@ void Rebind(HWND old, HWND replacement)
         entry->hwnd = replacement;
 }
 
-RegisteredWindow* EntryOf(NativeHandle handle)
+RegisteredWindow* EntryOf(WindowId handle)
 {
     return TheRegistry().Find(handle);
 }
 
-const HandleFacts* FactsOf(NativeHandle handle)
+const HandleFacts* FactsOf(WindowId handle)
 {
     return EntryOf(handle);
 }
 
-HWND HwndOf(NativeHandle handle)
+HWND HwndOf(WindowId handle)
 {
     const RegisteredWindow* entry = EntryOf(handle);
     return entry ? entry->hwnd : nullptr;
 }
 
-NativeHandle HandleOf(HWND hwnd)
+WindowId HandleOf(HWND hwnd)
 {
     return TheRegistry().HandleOf(hwnd);
 }
 
-NativeHandle OwningHandle(HWND hwnd)
+WindowId OwningHandle(HWND hwnd)
 {
     for (; hwnd; hwnd = ::GetAncestor(hwnd, GA_PARENT)) {
-        const NativeHandle handle = HandleOf(hwnd);
-        if (handle != NativeHandle::none)
+        const WindowId handle = HandleOf(hwnd);
+        if (handle != WindowId::none)
             return handle;
     }
-    return NativeHandle::none;
+    return WindowId::none;
 }
 
-NativeHandle ContainerOf(NativeHandle handle)
+WindowId ContainerOf(WindowId handle)
 {
     const RegisteredWindow* entry = EntryOf(handle);
     if (!entry || entry->role == HandleRole::topLevel)
-        return NativeHandle::none;
+        return WindowId::none;
     return OwningHandle(::GetAncestor(entry->hwnd, GA_PARENT));
 }
 
@@ -86,17 +86,17 @@ RegisteredWindow* TopLevelEntryOf(HWND hwnd)
 
 namespace platform::win32 {
 
-bool WrapsAtWords(NativeHandle multiLineBox)
+bool WrapsAtWords(WindowId multiLineBox)
 {
     return detail::HistoryViewWrapsAtWords(detail::HwndOf(multiLineBox));
 }
 
-HWND__* HwndOf(NativeHandle handle)
+HWND__* HwndOf(WindowId handle)
 {
     return detail::HwndOf(handle);
 }
 
-NativeHandle HandleOf(HWND__* hwnd)
+WindowId HandleOf(HWND__* hwnd)
 {
     return detail::HandleOf(hwnd);
 }

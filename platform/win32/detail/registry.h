@@ -4,7 +4,7 @@
 
 #include "platform/controls.h"
 #include "platform/detail/handle_registry.h"
-#include "platform/native_handle.h"
+#include "platform/window_id.h"
 
 #include <cstdint>
 #include <string>
@@ -25,25 +25,25 @@ struct RegisteredWindow : HandleFacts
     std::uint32_t dpi = 96;
     // Top-level windows: the control that has the focus while the window is active, or had it
     // last while the window was active.
-    NativeHandle focus = NativeHandle::none;
+    WindowId focus = WindowId::none;
 };
 
-NativeHandle Register(HWND hwnd, HandleRole role, ControlType type = ControlType::pushButton,
+WindowId Register(HWND hwnd, HandleRole role, ControlType type = ControlType::pushButton,
     std::int32_t commandNumber = 0);
 // Forgets the window; its handle stops being valid for good.
 void Unregister(HWND hwnd);
 // Lets the handle of `old` name `replacement` from now on; `old` is forgotten.
 void Rebind(HWND old, HWND replacement);
 
-RegisteredWindow* EntryOf(NativeHandle handle);
+RegisteredWindow* EntryOf(WindowId handle);
 // The native window of a valid handle, or nullptr.
-HWND HwndOf(NativeHandle handle);
+HWND HwndOf(WindowId handle);
 // The handle of exactly this native window, or none.
-NativeHandle HandleOf(HWND hwnd);
+WindowId HandleOf(HWND hwnd);
 // The handle of the nearest registered window that is `hwnd` or holds it, or none.
-NativeHandle OwningHandle(HWND hwnd);
+WindowId OwningHandle(HWND hwnd);
 // The registered window that holds `handle`'s window (its container), or none.
-NativeHandle ContainerOf(NativeHandle handle);
+WindowId ContainerOf(WindowId handle);
 // The top-level window's entry of a window or control, or nullptr.
 RegisteredWindow* TopLevelEntryOf(HWND hwnd);
 

@@ -8,6 +8,8 @@
 // that no screen reader hears them twice.
 #include "platform/win32/detail/spoken_changes.h"
 
+#include "platform/win32/detail/out_of_memory.h"
+
 #include <oleauto.h>
 #include <string_view>
 
@@ -147,7 +149,8 @@ LRESULT CALLBACK OnBoxWindow(int code, WPARAM wParam, LPARAM lParam)
 ScopedMessageBoxAnnouncement::ScopedMessageBoxAnnouncement()
 {
     if (!SystemReportsStandardEvents())
-        m_hook = ::SetWindowsHookExW(WH_CBT, &OnBoxWindow, nullptr, ::GetCurrentThreadId());
+        m_hook = ::SetWindowsHookExW(
+            WH_CBT, &GuardedHook<OnBoxWindow>, nullptr, ::GetCurrentThreadId());
 }
 
 ScopedMessageBoxAnnouncement::~ScopedMessageBoxAnnouncement()

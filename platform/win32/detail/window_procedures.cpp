@@ -8,6 +8,7 @@
 #include "platform/win32/detail/dialog_font.h"
 #include "platform/win32/detail/dpi.h"
 #include "platform/win32/detail/history_view.h"
+#include "platform/win32/detail/out_of_memory.h"
 #include "platform/win32/detail/registry.h"
 #include "platform/win32/win32_backend.h"
 
@@ -22,8 +23,8 @@ void Notify(HWND container, WPARAM wParam, LPARAM lParam)
 {
     const auto sender = HandleOf(reinterpret_cast<HWND>(lParam));
     const RegisteredWindow* entry = EntryOf(sender);
-    const NativeHandle containerHandle = HandleOf(container);
-    if (!entry || containerHandle == NativeHandle::none || !Hooks().notify)
+    const WindowId containerHandle = HandleOf(container);
+    if (!entry || containerHandle == WindowId::none || !Hooks().notify)
         return;
     const WORD code = HIWORD(wParam);
     if (code == BN_CLICKED && entry->type == ControlType::pushButton)
@@ -55,7 +56,7 @@ bool Contains(HWND window, HWND other)
 // focus itself, so that the keyboard still reaches it.
 void OnActivate(HWND hwnd, bool active)
 {
-    const NativeHandle handle = HandleOf(hwnd);
+    const WindowId handle = HandleOf(hwnd);
     RegisteredWindow* entry = EntryOf(handle);
     if (!entry)
         return;
@@ -108,8 +109,8 @@ LRESULT CALLBACK TopLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
     switch (message) {
     case WM_CLOSE: {
         // The frame decides whether the window goes, and destroys it itself.
-        const NativeHandle handle = HandleOf(hwnd);
-        if (handle != NativeHandle::none && Hooks().closeRequested)
+        const WindowId handle = HandleOf(hwnd);
+        if (handle != WindowId::none && Hooks().closeRequested)
             Hooks().closeRequested(handle);
         return 0;
     }
@@ -152,7 +153,7 @@ void PasteWhole(HWND edit)
 
 LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const NativeHandle handle = HandleOf(hwnd);
+    const WindowId handle = HandleOf(hwnd);
     const RegisteredWindow* entry = EntryOf(handle);
     if (entry && entry->type == ControlType::singleLineEdit) {
         LRESULT result = 0;
@@ -164,13 +165,13 @@ LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         const LRESULT result = ClassProcedure(hwnd, message, wParam, lParam);
         if (RegisteredWindow* topLevel = TopLevelEntryOf(hwnd))
             topLevel->focus = handle;
-        if (handle != NativeHandle::none && Hooks().focusGained)
+        if (handle != WindowId::none && Hooks().focusGained)
             Hooks().focusGained(handle);
         return result;
     }
     case WM_KILLFOCUS: {
         const LRESULT result = ClassProcedure(hwnd, message, wParam, lParam);
-        if (handle != NativeHandle::none && Hooks().focusLost)
+        if (handle != WindowId::none && Hooks().focusLost)
             Hooks().focusLost(handle);
         return result;
     }
@@ -228,7 +229,7 @@ const wchar_t* TopLevelClassName()
         WNDCLASSEXW windowClass {};
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = &TopLevelProcedure;
+        windowClass.lpfnWndProc = &GuardedProcedure<TopLevelProcedure>;
         windowClass.hInstance = ::GetModuleHandleW(nullptr);
         windowClass.hIcon = static_cast<HICON>(::LoadImageW(windowClass.hInstance,
             MAKEINTRESOURCEW(win32::kProgramIconResource), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
@@ -259,7 +260,8 @@ void WatchControl(HWND control)
     // message would then ask for the property, which under Wine is a request to its server.
     // The slot is read without one, and stays with the window until it is gone.
     ::SetWindowLongPtrW(control, GWLP_USERDATA,
-        ::SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProcedure)));
+        ::SetWindowLongPtrW(control, GWLP_WNDPROC,
+            reinterpret_cast<LONG_PTR>(&GuardedProcedure<ControlProcedure>)));
     // The box was made, and given its font, with the system's frame; from now on it has its own.
     const RegisteredWindow* entry = EntryOf(HandleOf(control));
     if (entry && entry->type == ControlType::singleLineEdit)

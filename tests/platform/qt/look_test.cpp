@@ -90,17 +90,17 @@ protected:
         QApplication::setFont(m_desktopFont);
     }
 
-    platform::NativeHandle Create(platform::ControlType type, platform::Rect rect, const char* text)
+    platform::WindowId Create(platform::ControlType type, platform::Rect rect, const char* text)
     {
         const std::string gbk = Gbk(text);
-        const platform::NativeHandle control = platform::CreateControl(
+        const platform::WindowId control = platform::CreateControl(
             { .type = type, .parent = m_window, .rect = rect, .text = gbk });
         platform::ShowWindow(control, platform::ShowMode::withoutActivating);
         return control;
     }
 
     // The control as it shows in the window, whatever lies behind it.
-    Painted LookOf(platform::NativeHandle control) const
+    Painted LookOf(platform::WindowId control) const
     {
         const QWidget* widget = support::WidgetOf(control);
         QWidget* window = support::WidgetOf(m_window);
@@ -111,9 +111,9 @@ protected:
     QPalette m_desktopPalette;
     const QStyle* m_desktopStyle = nullptr;
     QFont m_desktopFont;
-    platform::NativeHandle m_window {};
-    platform::NativeHandle m_label {};
-    platform::NativeHandle m_button {};
+    platform::WindowId m_window {};
+    platform::WindowId m_label {};
+    platform::WindowId m_button {};
 };
 
 TEST_F(Look, EveryTextReadsOnItsBackgroundUnderADarkDesktopWithTheSkinOnAndOff)
@@ -164,9 +164,9 @@ TEST_F(Look, ControlsKeepTheDefaultDialogFontUnderALargeDesktopFont)
     large.setPointSize(14);
     QApplication::setFont(large);
     platform::SetSkin(1);
-    const platform::NativeHandle later
+    const platform::WindowId later
         = Create(platform::ControlType::pushButton, { 211, 6, 259, 34 }, "抖一抖");
-    for (const platform::NativeHandle control : { m_window, m_label, m_button, later }) {
+    for (const platform::WindowId control : { m_window, m_label, m_button, later }) {
         const QWidget* widget = support::WidgetOf(control);
         EXPECT_EQ(QFontInfo(widget->font()).pixelSize(), QFontInfo(defaultFont).pixelSize());
     }

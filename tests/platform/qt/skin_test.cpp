@@ -77,7 +77,7 @@ protected:
     QWidget* Create(platform::ControlType type, platform::Rect rect, const char* text = "")
     {
         const std::string gbk = Gbk(text);
-        const platform::NativeHandle control = platform::CreateControl(
+        const platform::WindowId control = platform::CreateControl(
             { .type = type, .parent = m_window, .rect = rect, .text = gbk });
         platform::ShowWindow(control, platform::ShowMode::withoutActivating);
         return support::WidgetOf(control);
@@ -85,7 +85,7 @@ protected:
 
     static QImage Look(QWidget* widget) { return widget->grab().toImage(); }
 
-    platform::NativeHandle m_window {};
+    platform::WindowId m_window {};
 };
 
 TEST_F(Skin, ButtonFaceFrameAndCaptionFollowTheButtonsStateInEveryScheme)

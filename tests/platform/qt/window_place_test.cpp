@@ -21,7 +21,7 @@ void HandleEventsFor(int milliseconds)
 }
 
 // Where the window system has the window, and where the program says it is.
-void ExpectPlace(platform::NativeHandle window, QPoint place)
+void ExpectPlace(platform::WindowId window, QPoint place)
 {
     EXPECT_EQ(support::WidgetOf(window)->windowHandle()->framePosition(), place);
     const platform::Rect rect = platform::GetWindowRect(window);
@@ -30,7 +30,7 @@ void ExpectPlace(platform::NativeHandle window, QPoint place)
 
 TEST(WindowPlace, AWindowThatAnEarlierRequestMovedBackIsAskedForItsLastPlaceAgain)
 {
-    const platform::NativeHandle window
+    const platform::WindowId window
         = platform::CreateTopLevelWindow({ .outer = { 100, 80, 475, 425 } });
     platform::ShowWindow(window, platform::ShowMode::show);
     HandleEventsFor(50);
@@ -50,7 +50,7 @@ TEST(WindowPlace, AWindowThatAnEarlierRequestMovedBackIsAskedForItsLastPlaceAgai
 
 TEST(WindowPlace, AWindowMovedToAPlaceNeverAskedForStaysThere)
 {
-    const platform::NativeHandle window
+    const platform::WindowId window
         = platform::CreateTopLevelWindow({ .outer = { 100, 80, 475, 425 } });
     platform::ShowWindow(window, platform::ShowMode::show);
     HandleEventsFor(50);

@@ -35,7 +35,7 @@ protected:
     bool WrapsAnywhere() const { return m_box.wordWrapMode() == QTextOption::WrapAnywhere; }
 
     QPlainTextEdit m_box;
-    platform::NativeHandle m_handle = platform::NativeHandle::none;
+    platform::WindowId m_handle = platform::WindowId::none;
 };
 
 TEST_F(HistoryBox, OrdinaryTextWrapsAtWordBoundaries)

@@ -1,13 +1,15 @@
-// Plain types shared by every platform header: opaque window handles and pixel geometry.
+// Plain types shared by every platform header: the ids of windows and controls, and pixel
+// geometry.
 #pragma once
 
 #include <cstdint>
 
 namespace platform {
 
-// Names a window or control made by this layer. A handle is never reused, so a handle whose
-// window is gone simply stops being valid (see IsWindow).
-enum class NativeHandle : std::uint32_t { none = 0 };
+// Names a window or control made by this layer: an id in the layer's registry, not the window
+// system's own handle. An id is never reused, so one whose window is gone simply stops being
+// valid (see IsWindow).
+enum class WindowId : std::uint32_t { none = 0 };
 
 struct Point
 {
