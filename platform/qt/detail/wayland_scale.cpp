@@ -134,8 +134,11 @@ public:
                     message.object = header[0];
                     message.opcode = static_cast<std::uint16_t>(header[1] & 0xFFFF);
                     message.arguments.resize((size - kHeaderSize) / 4);
-                    std::memcpy(message.arguments.data(), m_buffer.data() + kHeaderSize,
-                        size - kHeaderSize);
+                    // A message without arguments leaves nothing to copy, and no storage to
+                    // copy it to.
+                    if (size > kHeaderSize)
+                        std::memcpy(message.arguments.data(), m_buffer.data() + kHeaderSize,
+                            size - kHeaderSize);
                     m_buffer.erase(m_buffer.begin(), m_buffer.begin() + static_cast<long>(size));
                     return message;
                 }
