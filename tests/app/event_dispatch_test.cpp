@@ -6,13 +6,13 @@
 #include "app/loaded_windows.h"
 #include "platform/controls.h"
 #include "platform/focus.h"
+#include "platform/qt/detail/line_box.h"
 #include "tests/support/qt_input.h"
 #include "tests/support/test_definitions.h"
 
 #include <gtest/gtest.h>
 #include <vector>
 
-#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -280,7 +280,8 @@ TEST_F(WindowShown, TypingRaisesTheEditBoxsChangeEventUnlessAWriteIsSettingIt)
     QTest::keyClicks(UnitWidget(support::kInputBoxUnit), "ab");
     EXPECT_EQ(CallsOf(support::kInputBoxUnit, EventNumber::contentChanged).size(), 2u);
     app::FindControl({ kTestWindowNumber, 0x16010006 })->beingSet = true;
-    static_cast<QLineEdit*>(UnitWidget(support::kInputBoxUnit))->setText("set by a write");
+    dynamic_cast<platform::detail::LineBox*>(UnitWidget(support::kInputBoxUnit))
+        ->setText("set by a write");
     EXPECT_EQ(CallsOf(support::kInputBoxUnit, EventNumber::contentChanged).size(), 2u);
 }
 

@@ -4,6 +4,7 @@
 #include "app/loaded_windows.h"
 #include "app/pretranslate.h"
 #include "platform/focus.h"
+#include "platform/qt/detail/line_box.h"
 #include "platform/window.h"
 #include "tests/support/qt_input.h"
 #include "tests/support/test_definitions.h"
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -222,10 +222,10 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(ShowWithFocusIn(ChatShapedWindow(), support::kInputBoxUnit));
-        input = static_cast<QLineEdit*>(UnitWidget(support::kInputBoxUnit));
+        input = dynamic_cast<platform::detail::LineBox*>(UnitWidget(support::kInputBoxUnit));
     }
 
-    QLineEdit* input = nullptr;
+    platform::detail::LineBox* input = nullptr;
 };
 
 TEST_F(InputFocused, KeyEventsCarryTheNormalisedKeyCodeAndTheShiftState)
