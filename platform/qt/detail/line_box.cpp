@@ -254,22 +254,28 @@ void LineBox::BuildSlice(Slice& slice, int start, int end) const
     slice.layout.endLayout();
 }
 
-// Lays out from `start` at least to `to` and at least `width` pixels, or to the text's end.
-static int NextSliceEnd(int start, int to, int attempt, int length)
+namespace {
+
+int NextSliceEnd(int start, int to, int attempt, int length)
 {
     const qsizetype wanted
         = static_cast<qsizetype>(std::max(to, start)) + (qsizetype { kSliceCharacters } << attempt);
     return static_cast<int>(std::min<qsizetype>(length, wanted));
 }
 
-int LineBox::SliceEndFor(int start, qreal width) const
+} // namespace
+
+// Where a slice from `start` ends that reaches `atLeast` and is at least `width` pixels wide, or
+// the text's end. The caller keeps `atLeast` near `start`: everything between is laid out.
+
+int LineBox::SliceEndFor(int start, qreal width, int atLeast) const
 {
     const int length = static_cast<int>(m_text.size());
     if (length <= kWholeLayoutCharacters)
         return length;
     Slice slice;
     for (int attempt = 0;; attempt += 2) {
-        const int end = NextSliceEnd(start, std::max(start, m_cursor), attempt, length);
+        const int end = NextSliceEnd(start, atLeast, attempt, length);
         BuildSlice(slice, start, end);
         if (end == length || slice.layout.lineAt(0).naturalTextWidth() >= width)
             return end;
@@ -297,7 +303,7 @@ void LineBox::ScrollToCaret()
     }
     Slice slice;
     for (int round = 0;; ++round) {
-        const int end = std::max(SliceEndFor(m_sliceStart, m_scroll + 2.0 * width), m_cursor);
+        const int end = SliceEndFor(m_sliceStart, m_scroll + 2.0 * width, m_cursor);
         BuildSlice(slice, m_sliceStart, end);
         const QTextLine line = slice.layout.lineAt(0);
         const int caretX = qRound(line.cursorToX(slice.ToShown(m_cursor) + m_preeditCursor));
@@ -720,7 +726,7 @@ int LineBox::PositionAt(qreal x)
     const QRect line = LineRect();
     const qreal inLine = x - line.x() + m_scroll;
     Slice slice;
-    BuildSlice(slice, m_sliceStart, SliceEndFor(m_sliceStart, inLine + line.width()));
+    BuildSlice(slice, m_sliceStart, SliceEndFor(m_sliceStart, inLine + line.width(), m_sliceStart));
     const int shown = slice.layout.lineAt(0).xToCursor(inLine, QTextLine::CursorBetweenCharacters);
     return std::clamp(slice.FromShown(shown), 0, length);
 }
@@ -730,7 +736,7 @@ QRect LineBox::CursorRect()
     ScrollToCaret();
     const QRect line = LineRect();
     Slice slice;
-    BuildSlice(slice, m_sliceStart, std::max(m_cursor, SliceEndFor(m_sliceStart, 1)));
+    BuildSlice(slice, m_sliceStart, SliceEndFor(m_sliceStart, 1, m_cursor));
     const QTextLine textLine = slice.layout.lineAt(0);
     const int x = qRound(textLine.cursorToX(slice.ToShown(m_cursor) + m_preeditCursor));
     QStyleOptionFrame option;
@@ -752,11 +758,9 @@ void LineBox::paintEvent(QPaintEvent*)
     painter.setClipRect(inner);
 
     ScrollToCaret();
-    const int length = static_cast<int>(m_text.size());
     Slice slice;
     const int width = inner.width() - 2 * kHorizontalMargin;
-    BuildSlice(slice, m_sliceStart,
-        std::max(SliceEndFor(m_sliceStart, m_scroll + width), std::min(m_cursor, length)));
+    BuildSlice(slice, m_sliceStart, SliceEndFor(m_sliceStart, m_scroll + width, m_cursor));
     m_laidOutStart = slice.start;
     m_laidOutLength = slice.end - slice.start;
 
@@ -1074,11 +1078,15 @@ QVariant LineBox::inputMethodQuery(Qt::InputMethodQuery query) const
     }
 }
 
+namespace {
+
 // While the input method shows a preedit text, a click on it is the input method's.
-static bool ClickOnPreedit(int clicked, int cursor, const QString& preedit)
+bool ClickOnPreedit(int clicked, int cursor, const QString& preedit)
 {
     return !preedit.isEmpty() && clicked == cursor;
 }
+
+} // namespace
 
 void LineBox::mousePressEvent(QMouseEvent* event)
 {

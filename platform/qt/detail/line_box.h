@@ -153,7 +153,7 @@ private:
     QRect LineRect() const;
     bool InLine(const QPoint& point) const;
     void BuildSlice(Slice& slice, int start, int end) const;
-    int SliceEndFor(int start, qreal width) const;
+    int SliceEndFor(int start, qreal width, int atLeast) const;
     void ScrollToCaret();
     int PositionAt(qreal x);
     QRect CursorRect();
