@@ -51,6 +51,8 @@ constexpr int kCaretContext = 1024;
 constexpr int kWordWindow = 256;
 // An input method is given this much of a longer text round the caret.
 constexpr int kSurroundingCharacters = 4096;
+// A screen reader's character, word and sentence look-ups search this far either side.
+constexpr int kAccessibleWindow = 4096;
 
 // The characters the toolkit's line edit shows as spaces, so that no font draws them as boxes.
 bool IsShownAsSpace(char16_t character)
@@ -162,8 +164,30 @@ public:
         return whole.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return static_cast<int>(Box().text().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    QRect characterRect(int offset) const override
+    {
+        const QRect rect = Box().characterRect(offset);
+        return rect.isEmpty() ? rect : QRect(Box().mapToGlobal(rect.topLeft()), rect.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return Box().cursorPositionAt(Box().mapFromGlobal(point));
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+        int* endOffset) const override
+    {
+        return InWindow(offset, boundary, startOffset, endOffset, Side::before);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+        int* endOffset) const override
+    {
+        return InWindow(offset, boundary, startOffset, endOffset, Side::after);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+        int* endOffset) const override
+    {
+        return InWindow(offset, boundary, startOffset, endOffset, Side::at);
+    }
     void scrollToSubstring(int startIndex, int) override { Box().setCursorPosition(startIndex); }
     QString attributes(int offset, int* startOffset, int* endOffset) const override
     {
@@ -188,7 +212,74 @@ public:
     }
 
 private:
+    enum class Side { before, at, after };
+
     LineBox& Box() const { return *static_cast<LineBox*>(widget()); }
+
+    // Characters, words and sentences are looked for in the text round the offset, so that a
+    // screen reader following the caret through megabytes is not answered from the whole text;
+    // lines and the whole text are the whole text.
+    QString InWindow(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
+        int* endOffset, Side side) const
+    {
+        if (offset == -2)
+            offset = cursorPosition();
+        const bool local = boundary == QAccessible::CharBoundary
+            || boundary == QAccessible::WordBoundary || boundary == QAccessible::SentenceBoundary;
+        const int length = characterCount();
+        const int first = local ? std::clamp(offset - kAccessibleWindow, 0, length) : 0;
+        const int last = local ? static_cast<int>(
+                             std::min<qsizetype>(length, qsizetype { offset } + kAccessibleWindow))
+                               : length;
+        const TextWindow window(Box().text().mid(first, last - first));
+        const QString found = Find(window, side, offset - first, boundary, startOffset, endOffset);
+        if (*startOffset >= 0)
+            *startOffset += first;
+        if (*endOffset >= 0)
+            *endOffset += first;
+        return found;
+    }
+
+    // The toolkit's own look-ups, which read the text they search from `text`.
+    static QString Find(const QAccessibleTextInterface& text, Side side, int offset,
+        QAccessible::TextBoundaryType boundary, int* startOffset, int* endOffset)
+    {
+        switch (side) {
+        case Side::before:
+            return text.textBeforeOffset(offset, boundary, startOffset, endOffset);
+        case Side::after:
+            return text.textAfterOffset(offset, boundary, startOffset, endOffset);
+        case Side::at:
+            break;
+        }
+        return text.textAtOffset(offset, boundary, startOffset, endOffset);
+    }
+
+    // A part of the text, for the toolkit's boundary look-ups.
+    class TextWindow : public QAccessibleTextInterface
+    {
+    public:
+        explicit TextWindow(QString text)
+            : m_text(std::move(text))
+        {
+        }
+        void selection(int, int* start, int* end) const override { *start = *end = 0; }
+        int selectionCount() const override { return 0; }
+        void addSelection(int, int) override { }
+        void removeSelection(int) override { }
+        void setSelection(int, int, int) override { }
+        int cursorPosition() const override { return 0; }
+        void setCursorPosition(int) override { }
+        QString text(int start, int end) const override { return m_text.mid(start, end - start); }
+        int characterCount() const override { return static_cast<int>(m_text.size()); }
+        QRect characterRect(int) const override { return {}; }
+        int offsetAtPoint(const QPoint&) const override { return -1; }
+        void scrollToSubstring(int, int) override { }
+        QString attributes(int, int*, int*) const override { return {}; }
+
+    private:
+        QString m_text;
+    };
 };
 
 } // namespace
@@ -267,7 +358,6 @@ int NextSliceEnd(int start, int to, int attempt, int length)
 
 // Where a slice from `start` ends that reaches `atLeast` and is at least `width` pixels wide, or
 // the text's end. The caller keeps `atLeast` near `start`: everything between is laid out.
-
 int LineBox::SliceEndFor(int start, qreal width, int atLeast) const
 {
     const int length = static_cast<int>(m_text.size());
@@ -334,7 +424,7 @@ void LineBox::ScrollToCaret()
         m_scroll = std::max<qreal>(0, m_scroll);
         // Move the slice's start up to the left edge.
         if (length > kWholeLayoutCharacters && m_scroll > 0) {
-            const int shown = line.xToCursor(m_scroll, QTextLine::CursorBetweenCharacters);
+            const int shown = line.xToCursor(m_scroll, QTextLine::CursorOnCharacter);
             int first = slice.FromShown(shown);
             if (first > m_cursor)
                 first = m_cursor;
@@ -731,6 +821,30 @@ int LineBox::PositionAt(qreal x)
     return std::clamp(slice.FromShown(shown), 0, length);
 }
 
+int LineBox::cursorPositionAt(const QPoint& point)
+{
+    return PositionAt(point.x());
+}
+
+QRect LineBox::characterRect(int position)
+{
+    if (position < 0 || position >= m_text.size())
+        return {};
+    ScrollToCaret();
+    Slice slice;
+    BuildSlice(
+        slice, m_sliceStart, SliceEndFor(m_sliceStart, LineRect().width() + m_scroll, m_cursor));
+    if (position < slice.start || position >= slice.end)
+        return {};
+    const QRect line = LineRect();
+    const int left = qRound(slice.X(position));
+    const int right = qRound(slice.X(position + 1));
+    if (right == left)
+        return {};
+    return { line.x() + std::min(left, right) - static_cast<int>(m_scroll), line.y(),
+        std::abs(right - left), line.height() };
+}
+
 QRect LineBox::CursorRect()
 {
     ScrollToCaret();
@@ -992,19 +1106,25 @@ void LineBox::inputMethodEvent(QInputMethodEvent* event)
         || event->preeditString() != m_preedit || event->replacementLength() > 0;
     if (gettingInput && hasSelectedText())
         DeleteSelection(EditKind::separate);
+    // Where the caret ends without a commit: where it was, less what was removed before it.
+    int caret = m_cursor;
+    if (event->replacementStart() <= 0) {
+        caret -= std::min(-event->replacementStart(), event->replacementLength());
+    }
+    const int start
+        = std::clamp(m_cursor + event->replacementStart(), 0, static_cast<int>(m_text.size()));
     if (event->replacementLength() > 0) {
-        const int start
-            = std::clamp(m_cursor + event->replacementStart(), 0, static_cast<int>(m_text.size()));
         const int end
             = std::min(start + event->replacementLength(), static_cast<int>(m_text.size()));
         EndRun();
         Replace(start, end - start, QString(), EditKind::separate);
-    } else if (event->replacementStart() != 0) {
-        m_cursor = m_anchor
-            = std::clamp(m_cursor + event->replacementStart(), 0, static_cast<int>(m_text.size()));
     }
-    if (!event->commitString().isEmpty())
+    if (!event->commitString().isEmpty()) {
+        m_cursor = m_anchor = start;
         insert(event->commitString());
+    } else {
+        m_cursor = m_anchor = std::clamp(caret, 0, static_cast<int>(m_text.size()));
+    }
 
     bool selectionChanged = false;
     for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {

@@ -79,6 +79,12 @@ public:
     // leaves room for.
     void insert(const QString& text);
 
+    // The character position nearest to a point of the box, as a click there would put the caret.
+    int cursorPositionAt(const QPoint& point);
+    // Where a character is drawn, in the box's coordinates; empty when it is not laid out (not in
+    // view) or takes no room.
+    QRect characterRect(int position);
+
     // The toolkit's line-edit menu (same items, texts, icons and shortcuts), acting on this box.
     // The caller owns it.
     QMenu* createStandardContextMenu();

@@ -11,10 +11,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyleHints>
 #include <QTest>
 
 namespace {
@@ -289,6 +291,39 @@ TEST_F(LineBoxTest, ScreenReadersReadTheTextAndTheCaret)
     ASSERT_NE(accessible->editableTextInterface(), nullptr);
     accessible->editableTextInterface()->insertText(0, ">");
     EXPECT_EQ(m_box.text(), ">hello");
+
+    // A character's place, and the character at a place.
+    const QRect second = text->characterRect(1);
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(text->offsetAtPoint(second.topLeft() + QPoint(1, second.height() / 2)), 1);
+}
+
+TEST_F(LineBoxTest, ScreenReadersFindWordsInALongTextAsInAShortOne)
+{
+    platform::detail::InstallAccessibleInterfaces();
+    const QString word = QStringLiteral("paste ");
+    LineBox shortBox;
+    shortBox.setText(word.repeated(3));
+    m_box.setText(word.repeated(200 * 1000));
+    QAccessibleTextInterface* shortText
+        = QAccessible::queryAccessibleInterface(&shortBox)->textInterface();
+    QAccessibleTextInterface* longText
+        = QAccessible::queryAccessibleInterface(&m_box)->textInterface();
+    const int shift = 600 * 1000 - 6;
+    for (const auto boundary : { QAccessible::CharBoundary, QAccessible::WordBoundary }) {
+        SCOPED_TRACE(boundary);
+        int shortStart = -1;
+        int shortEnd = -1;
+        int longStart = -1;
+        int longEnd = -1;
+        const QString expected = shortText->textAtOffset(7, boundary, &shortStart, &shortEnd);
+        EXPECT_EQ(longText->textAtOffset(7 + shift, boundary, &longStart, &longEnd), expected);
+        EXPECT_EQ(longStart, shortStart + shift);
+        EXPECT_EQ(longEnd, shortEnd + shift);
+        const QString before = shortText->textBeforeOffset(7, boundary, &shortStart, &shortEnd);
+        EXPECT_EQ(longText->textBeforeOffset(7 + shift, boundary, &longStart, &longEnd), before);
+        EXPECT_EQ(longStart, shortStart + shift);
+    }
 }
 
 // The box looks as the toolkit's line edit, pixel for pixel, also scrolled and with a selection.
@@ -401,6 +436,27 @@ TEST_F(LineBoxTest, ALongTextIsLaidOutOnlyWhereItIsSeen)
     EXPECT_LE(surrounding.size(), 8 * 1024);
     EXPECT_EQ(surrounding.left(cursor), pasted.mid(600 * 1000 - cursor, cursor));
     EXPECT_EQ(surrounding.mid(cursor, 6), word);
+}
+
+TEST_F(LineBoxTest, TheCaretBlinksAlsoInALongText)
+{
+    m_box.setText(QStringLiteral("paste ").repeated(200 * 1000));
+    m_box.show();
+    m_box.activateWindow();
+    m_box.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_box));
+    ASSERT_TRUE(m_box.hasFocus());
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    ASSERT_GE(flashTime, 2);
+    const QImage first = m_box.grab().toImage();
+    QElapsedTimer waited;
+    waited.start();
+    bool changed = false;
+    while (!changed && waited.elapsed() < 4 * flashTime) {
+        QTest::qWait(flashTime / 8);
+        changed = m_box.grab().toImage() != first;
+    }
+    EXPECT_TRUE(changed) << "the caret goes off and on";
 }
 
 } // namespace
