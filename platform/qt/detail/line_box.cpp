@@ -1265,28 +1265,25 @@ void LineBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 QMenu* LineBox::createStandardContextMenu()
 {
-    // The toolkit's own line edit makes the menu, with its texts from the toolkit's translations;
-    // a hidden empty one stands in for this box and the items are pointed here.
-    auto* source = findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!source) {
-        source = new QLineEdit(this);
-        source->hide();
-        source->setFocusPolicy(Qt::NoFocus);
-        source->setAttribute(Qt::WA_DontShowOnScreen);
-        // The toolkit's menu for right-to-left typists inserts control characters into it.
-        QObject::connect(
-            source, &QLineEdit::textChanged, this, [this, source](const QString& text) {
-                if (text.isEmpty())
-                    return;
-                insert(text);
-                const QSignalBlocker blocker(source);
-                source->clear();
-            });
-    }
-    const QSignalBlocker blocker(source);
+    // The toolkit's own line edit makes the menu, with its texts from the toolkit's translations:
+    // a hidden empty one stands in for this box while the menu lives, and the items are pointed
+    // here. The menu becomes this box's own, so that it pops up from this box's window.
+    auto* source = new QLineEdit(this);
+    source->hide();
+    source->setFocusPolicy(Qt::NoFocus);
+    source->setAttribute(Qt::WA_DontShowOnScreen);
     source->setReadOnly(m_readOnly);
     QMenu* menu = source->createStandardContextMenu();
-    source->clear();
+    menu->setParent(this, menu->windowFlags());
+    QObject::connect(menu, &QObject::destroyed, source, &QObject::deleteLater);
+    // The toolkit's menu for right-to-left typists inserts control characters into the stand-in.
+    QObject::connect(source, &QLineEdit::textChanged, this, [this, source](const QString& text) {
+        if (text.isEmpty())
+            return;
+        insert(text);
+        const QSignalBlocker blocker(source);
+        source->clear();
+    });
     const bool allSelected = hasSelectedText() && selectionLength() == m_text.size();
     const auto hook = [this, menu](const char* text, bool enabled, std::function<void()> slot) {
         const QString prefix = MenuText(text);
