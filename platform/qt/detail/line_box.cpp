@@ -467,15 +467,19 @@ QAccessibleInterface* LineBox::MakeAccessible(QWidget* widget)
 
 void LineBox::setText(const QString& text)
 {
-    const QString old = m_text;
-    m_text = text.left(m_maxLength);
+    QString replacement = text.left(m_maxLength);
+    // As in the toolkit's box, the input method lets go of what it was composing first.
+    if (hasFocus())
+        QGuiApplication::inputMethod()->reset();
+    m_preedit.clear();
+    m_preeditFormats.clear();
+    m_preeditCursor = 0;
+    const QString old = std::exchange(m_text, std::move(replacement));
     m_undo.clear();
     m_redo.clear();
     EndRun();
     const bool selected = hasSelectedText();
     m_cursor = m_anchor = static_cast<int>(m_text.size());
-    if (!m_preedit.isEmpty() && hasFocus())
-        QGuiApplication::inputMethod()->reset();
     const bool textChanged = old != m_text;
     if (textChanged && QAccessible::isActive()) {
         QAccessibleTextUpdateEvent event(this, 0, old, m_text);
