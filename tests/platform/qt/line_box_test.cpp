@@ -236,6 +236,15 @@ TEST_F(LineBoxTest, TheInputMethodShowsPreeditAndCommits)
     QApplication::sendEvent(&m_box, &correction);
     EXPECT_EQ(m_box.text(), QString::fromUtf8("a好b"));
     EXPECT_EQ(m_box.cursorPosition(), 2);
+
+    // Text the program sets ends a composition: nothing of it is left on show.
+    QInputMethodEvent composing(QStringLiteral("hao"), {});
+    QApplication::sendEvent(&m_box, &composing);
+    m_box.setText("set");
+    LineBox fresh;
+    fresh.resize(m_box.size());
+    fresh.setText("set");
+    EXPECT_EQ(m_box.grab().toImage(), fresh.grab().toImage());
 }
 
 TEST_F(LineBoxTest, TheMenuIsTheToolkitsAndActsOnTheBox)
