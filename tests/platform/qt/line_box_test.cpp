@@ -3,6 +3,7 @@
 #include "platform/qt/detail/accessibility.h"
 #include "platform/qt/detail/line_box.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -245,6 +246,68 @@ TEST_F(LineBoxTest, TheInputMethodShowsPreeditAndCommits)
     fresh.resize(m_box.size());
     fresh.setText("set");
     EXPECT_EQ(m_box.grab().toImage(), fresh.grab().toImage());
+}
+
+// The mouse as in the toolkit's box, compared with it on the same text: a click puts the caret,
+// a drag or a shifted click selects, a double click selects a word, a third click the line, and a
+// click in the border above the line leaves the caret where it was.
+TEST_F(LineBoxTest, TheMouseSelectsAsInTheToolkitsLineEdit)
+{
+    QLineEdit toolkit;
+    toolkit.resize(m_box.size());
+    toolkit.setText("one two three");
+    m_box.setText("one two three");
+    const int middle = m_box.height() / 2;
+    // About where the caret stands before character `index`; both boxes get the same points.
+    const auto at = [&toolkit](int index) {
+        return QPoint(toolkit.fontMetrics().horizontalAdvance(toolkit.text().left(index)) + 4, 0);
+    };
+    struct Row
+    {
+        const char* name;
+        std::function<void(QWidget&)> act;
+    };
+    const Row rows[] = {
+        { "a click",
+            [&](QWidget& widget) {
+                QTest::mouseClick(&widget, Qt::LeftButton, {}, at(5) + QPoint(0, middle));
+            } },
+        { "a drag",
+            [&](QWidget& widget) {
+                QTest::mousePress(&widget, Qt::LeftButton, {}, at(1) + QPoint(0, middle));
+                QTest::mouseMove(&widget, at(6) + QPoint(0, middle));
+                QTest::mouseRelease(&widget, Qt::LeftButton, {}, at(6) + QPoint(0, middle));
+            } },
+        { "a shifted click",
+            [&](QWidget& widget) {
+                QTest::mouseClick(&widget, Qt::LeftButton, {}, at(2) + QPoint(0, middle));
+                QTest::mouseClick(
+                    &widget, Qt::LeftButton, Qt::ShiftModifier, at(9) + QPoint(0, middle));
+            } },
+        { "a double click",
+            [&](QWidget& widget) {
+                QTest::mouseDClick(&widget, Qt::LeftButton, {}, at(5) + QPoint(0, middle));
+            } },
+        { "a triple click",
+            [&](QWidget& widget) {
+                QTest::mouseDClick(&widget, Qt::LeftButton, {}, at(5) + QPoint(0, middle));
+                QTest::mouseClick(&widget, Qt::LeftButton, {}, at(5) + QPoint(0, middle));
+            } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        toolkit.setCursorPosition(0);
+        m_box.setCursorPosition(0);
+        row.act(toolkit);
+        row.act(m_box);
+        EXPECT_EQ(m_box.cursorPosition(), toolkit.cursorPosition());
+        EXPECT_EQ(m_box.selectedText(), toolkit.selectedText());
+        EXPECT_NE(m_box.cursorPosition(), 0);
+    }
+
+    m_box.setCursorPosition(0);
+    QTest::mouseClick(&m_box, Qt::LeftButton, {}, at(5) + QPoint(0, 1));
+    EXPECT_EQ(m_box.cursorPosition(), 0);
 }
 
 TEST_F(LineBoxTest, TheMenuIsTheToolkitsAndActsOnTheBox)
