@@ -1,6 +1,7 @@
-// The candidates for the Windows program's history box side by side, with no code of the
-// program: the system's multi-line edit control (class EDIT) as the program makes it, and the
-// rich edit control of MSFTEDIT.DLL (class RICHEDIT50W) in plain-text mode with its undo off.
+// The candidates for the Windows program's history box side by side: the system's multi-line edit
+// control (class EDIT), the rich edit control of MSFTEDIT.DLL (class RICHEDIT50W) in plain-text
+// mode with its undo off, and the program's own box (platform/win32/detail/history_view.h), which
+// the program uses. No other code of the program.
 // Each is filled with one long paragraph or with many short lines of 64 K, 1 Mi or 10 Mi
 // characters, in one insertion, laid out and drawn; then entries of a send's size are appended
 // to it one by one. Prints one table; figures, never asserted.
@@ -10,6 +11,8 @@
 //
 // A case that has not finished within the limit (30 s) is ended and shown as such: the system's
 // edit control lays out a long paragraph in time that grows with the square of its length.
+#include "platform/win32/detail/history_view.h"
+
 #include <windows.h>
 #include <psapi.h>
 #include <richedit.h>
@@ -150,6 +153,8 @@ void Append(HWND box, const wchar_t* text)
 
 int RunCase(const wchar_t* className, const wchar_t* shape, std::size_t characters)
 {
+    if (std::wcscmp(className, L"own") == 0)
+        className = platform::detail::HistoryViewClassName();
     WNDCLASSEXW windowClass {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &::DefWindowProcW;
@@ -251,7 +256,8 @@ int RunTable(DWORD limitSeconds)
         const wchar_t* className;
         const char* label;
     };
-    const Candidate candidates[] = { { L"EDIT", "EDIT" }, { MSFTEDIT_CLASS, "RICHEDIT50W" } };
+    const Candidate candidates[]
+        = { { L"EDIT", "EDIT" }, { MSFTEDIT_CLASS, "RICHEDIT50W" }, { L"own", "own box" } };
     const wchar_t* shapes[] = { L"paragraph", L"lines" };
     const std::size_t sizes[] = { 64 * 1024, 1024 * 1024, 10 * 1024 * 1024 };
 

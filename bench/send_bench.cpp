@@ -17,6 +17,11 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+#ifdef _WIN32
+#    include <windows.h>
+#else
+#    include <time.h>
+#endif
 
 #ifndef HEHE_SEND_BENCH_BACKEND
 #    define HEHE_SEND_BENCH_BACKEND "?"
@@ -27,6 +32,8 @@ namespace {
 using app::EditBoxProperty;
 
 constexpr int kRuns = 15;
+// The processor time is taken over more sends: the system counts it in coarse steps.
+constexpr int kProcessorRuns = 100;
 constexpr std::size_t kMebibyte = std::size_t { 1 } << 20;
 
 // "晚上一起去吃饭吧，六点见？" and an entry of the history as a send writes it, about 60 bytes.
@@ -52,13 +59,39 @@ double Median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The processor time the process has used, in milliseconds.
+double ProcessorMilliseconds()
+{
+#ifdef _WIN32
+    FILETIME creation, exit, kernel, user;
+    ::GetProcessTimes(::GetCurrentProcess(), &creation, &exit, &kernel, &user);
+    const auto value = [](const FILETIME& time) {
+        return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32)
+                   | time.dwLowDateTime)
+            / 1e4;
+    };
+    return value(kernel) + value(user);
+#else
+    timespec time {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_nsec) / 1e6;
+#endif
+}
+
 double Milliseconds(std::chrono::steady_clock::duration duration)
 {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// The median of kRuns sends of the message into a history of `history`.
-double SendMilliseconds(const std::string& history)
+struct SendCost
+{
+    double wall = 0;      // median of kRuns, milliseconds
+    double processor = 0; // mean of kProcessorRuns, milliseconds
+};
+
+// A send of the message into a history of `history`: its wall time, the median of kRuns sends,
+// and its processor time, repaint included, the mean of kProcessorRuns more.
+SendCost SendMilliseconds(const std::string& history)
 {
     services::WriteProperty(chat::编辑框1, EditBoxProperty::multiLine, true);
     services::WriteProperty(chat::编辑框1, EditBoxProperty::content, std::string_view(history));
@@ -74,7 +107,16 @@ double SendMilliseconds(const std::string& history)
         if (run >= 0)
             times.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
     }
-    return Median(times);
+    double processor = 0;
+    for (int run = 0; run < kProcessorRuns; ++run) {
+        services::WriteProperty(chat::编辑框2, EditBoxProperty::content, kMessage);
+        app::ProcessPendingEvents();
+        const double start = ProcessorMilliseconds();
+        chat::OnSendClicked();
+        app::ProcessPendingEvents();
+        processor += ProcessorMilliseconds() - start;
+    }
+    return { Median(times), processor / kProcessorRuns };
 }
 
 double Ratio(double value, double baseline)
@@ -96,12 +138,17 @@ int main(int argc, char** argv)
 
     const std::string empty;
     const std::string large = History(10 * kMebibyte);
-    const double sendEmpty = SendMilliseconds(empty);
-    const double sendLarge = SendMilliseconds(large);
-    std::printf("a send, %s backend: milliseconds, median of %d\n", HEHE_SEND_BENCH_BACKEND, kRuns);
+    const SendCost costEmpty = SendMilliseconds(empty);
+    const SendCost costLarge = SendMilliseconds(large);
+    const double sendEmpty = costEmpty.wall;
+    const double sendLarge = costLarge.wall;
+    std::printf("a send, %s backend: milliseconds, median of %d (processor time: mean of %d)\n",
+        HEHE_SEND_BENCH_BACKEND, kRuns, kProcessorRuns);
     std::printf("%-34s %10s %10s %8s\n", "", "empty", "10 MiB", "ratio");
     std::printf("%-34s %10.3f %10.3f %7.2fx\n", "send (the program)", sendEmpty, sendLarge,
         Ratio(sendLarge, sendEmpty));
+    std::printf("%-34s %10.3f %10.3f %7.2fx\n", "send, processor time", costEmpty.processor,
+        costLarge.processor, Ratio(costLarge.processor, costEmpty.processor));
     if (const char* name = bench::NativeControlName()) {
         const double nativeEmpty = bench::NativeAppendMilliseconds(empty, kEntry, kRuns);
         const double nativeLarge = bench::NativeAppendMilliseconds(large, kEntry, kRuns);

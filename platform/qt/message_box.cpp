@@ -4,15 +4,19 @@
 #include "platform/message_box.h"
 
 #include "platform/detail/native_text.h"
+#include "platform/qt/detail/fixed_size_maximize.h"
 #include "platform/qt/detail/qt_text.h"
 #include "platform/qt/detail/registry.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QEventLoop>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
@@ -29,6 +33,17 @@ public:
     using QMessageBox::QMessageBox;
 
 protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        // The box fixes its size whenever it lays itself out.
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+            WidenForTitle();
+        if (event->type() == QEvent::Show)
+            detail::KeepFromBeingMaximized(this);
+        return handled;
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->matches(QKeySequence::Copy)) {
@@ -41,6 +56,30 @@ protected:
             return;
         }
         QMessageBox::keyPressEvent(event);
+    }
+
+private:
+    // As a Wayland client under a compositor that leaves the title bar to the program, the toolkit
+    // draws it: the title centred over the whole bar, cut off where it reaches the window's icon
+    // on the left or the three buttons on the right. A box sized for its text alone (a short
+    // message) cuts even a short title; it is made as wide as its whole title needs there.
+    void WidenForTitle()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("wayland"))
+            return;
+        // The bar's buttons and their margins take this much at the right; the title is centred,
+        // so as much again is kept free at the left.
+        constexpr int kButtonsWidth = 77;
+        // The toolkit measures the title in the application's font and draws it at 14 pixels.
+        constexpr int kTitlePixelSize = 14;
+        QFont drawn = QGuiApplication::font();
+        drawn.setPixelSize(kTitlePixelSize);
+        const int title
+            = std::max(QFontMetrics(QGuiApplication::font()).horizontalAdvance(windowTitle()),
+                QFontMetrics(drawn).horizontalAdvance(windowTitle()));
+        const int needed = title + 2 * kButtonsWidth;
+        if (width() < needed)
+            setFixedWidth(needed);
     }
 };
 

@@ -1,12 +1,13 @@
-// The child controls: the system's EDIT, BUTTON and STATIC controls.
+// The child controls: the system's EDIT, BUTTON and STATIC controls, and the program's own
+// multi-line box where a box wraps its lines.
 #include "platform/controls.h"
 
 #include "platform/win32/detail/dialog_font.h"
 #include "platform/win32/detail/dpi.h"
+#include "platform/win32/detail/history_view.h"
 #include "platform/win32/detail/registry.h"
 #include "platform/win32/detail/wide_text.h"
 #include "platform/win32/detail/window_procedures.h"
-#include "platform/win32/detail/wrap_policy.h"
 
 namespace platform {
 
@@ -32,10 +33,13 @@ NativeKind KindFor(const ControlCreation& creation)
         DWORD style = editStyle | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
         if (creation.verticalScrollBar)
             style |= WS_VSCROLL;
-        // Without a horizontal scroll bar the box wraps its lines.
+        // With a horizontal scroll bar the system's box scrolls sideways, at the same cost per
+        // character at any length. Without one the box wraps its lines: the system's box would
+        // lay out a long paragraph in time that grows with the square of its length, so the
+        // program's own box, which takes the same styles, wraps them.
         if (creation.horizontalScrollBar)
-            style |= WS_HSCROLL | ES_AUTOHSCROLL;
-        return { L"EDIT", style, edgeStyle };
+            return { L"EDIT", style | WS_HSCROLL | ES_AUTOHSCROLL, edgeStyle };
+        return { detail::HistoryViewClassName(), style, edgeStyle };
     }
     case ControlType::pushButton:
         return { L"BUTTON", BS_PUSHBUTTON, 0 };
@@ -77,17 +81,14 @@ NativeHandle CreateControl(const ControlCreation& creation)
     detail::RegisteredWindow& entry = *detail::EntryOf(handle);
     if (!creation.accessibleName.empty())
         entry.accessibleName = detail::GbkToWide(creation.accessibleName);
-    entry.wrapsLongLines
-        = creation.type == ControlType::multiLineEdit && !creation.horizontalScrollBar;
     ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(detail::DialogFont(dpi)), FALSE);
     if (IsEdit(creation.type))
         ::SendMessageW(hwnd, EM_SETLIMITTEXT, 0, 0);
     detail::WatchControl(hwnd);
-    const std::wstring text = detail::GbkToWide(creation.text);
+    std::wstring text = detail::GbkToWide(creation.text);
     if (creation.type == ControlType::multiLineEdit)
-        detail::SetBoxText(handle, detail::ToBoxLineBreaks(text));
-    else
-        ::SetWindowTextW(hwnd, text.c_str());
+        text = detail::ToBoxLineBreaks(text);
+    ::SetWindowTextW(hwnd, text.c_str());
     return handle;
 }
 

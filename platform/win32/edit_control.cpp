@@ -1,11 +1,10 @@
-// Caret operations of the system's edit control. Positions count UTF-16 units, as the control
-// does.
+// Caret operations of the edit boxes (the system's edit control, and the program's own multi-line
+// box, which answers the same messages). Positions count UTF-16 units, as the control does.
 #include "platform/edit_control.h"
 
 #include "platform/win32/detail/registry.h"
 #include "platform/win32/detail/spoken_changes.h"
 #include "platform/win32/detail/wide_text.h"
-#include "platform/win32/detail/wrap_policy.h"
 
 #include <algorithm>
 
@@ -47,15 +46,10 @@ void EditReplaceSelection(NativeHandle edit, std::string_view gbk)
     if (!detail::HwndOf(edit))
         return;
     std::wstring text = detail::GbkToWide(gbk);
-    const HWND hwnd = detail::HwndOf(edit);
-    if (IsMultiLine(edit)) {
+    if (IsMultiLine(edit))
         text = detail::ToBoxLineBreaks(text);
-        detail::ReplaceBoxSelection(edit, text);
-    } else {
-        ::SendMessageW(hwnd, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-    }
-    // The box may have been made anew to stop wrapping: its native window is looked up again.
     const HWND box = detail::HwndOf(edit);
+    ::SendMessageW(box, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     ::SendMessageW(box, EM_EMPTYUNDOBUFFER, 0, 0);
     // Text the program adds to a box the user is not in (a new entry in a history) is said
     // without taking the focus there.

@@ -7,10 +7,13 @@
 //  [x] The top-level window with a fixed dialog frame, title bar, system menu, close and minimize
 //      boxes; its outer size (frame included) exactly the one asked for; its class icon from the
 //      program's resources.
-//  [x] The EDIT control single- and multi-line (vertical scroll bar, word wrap), the BUTTON
-//      control as push button and group box, the STATIC control as the label; the system's
-//      message font; WM_COMMAND notifications to the window or to the group box that holds the
-//      control (group boxes pass them on).
+//  [x] The EDIT control single-line, and multi-line with a horizontal scroll bar; the multi-line
+//      box that wraps its lines is the program's own (detail/history_view.h: the same messages
+//      and styles, laid out by paragraph, appending at the same cost at any length, selection,
+//      clipboard, context menu, wheel, vertical scroll bar); the BUTTON control as push button and
+//      group box, the STATIC control as the label; the system's message font; WM_COMMAND
+//      notifications to the window or to the group box that holds the control (group boxes pass
+//      them on).
 //  [x] The message loop with pre-translation of every key, character, mouse and wheel message
 //      through the frame's hooks before TranslateMessage and DispatchMessageW, in the system's
 //      dialog loops too (a WH_MSGFILTER hook; an open menu keeps its keys); the user-input hold through PeekMessage's queue
@@ -25,7 +28,8 @@
 //      active before the box.
 //  [x] Logical pixels at the interface, scaled to the screen's dots per inch (per-monitor aware
 //      with the program's manifest; WM_DPICHANGED rescales the controls and their font).
-//  [x] Accessible names (MSAA) for edit boxes that have one; labels read their text. The
+//  [x] Accessible names (MSAA) for edit boxes that have one; labels read their text; the own
+//      multi-line box is a text box (role, value, read-only state). The
 //      accessibility library and COM are loaded when the first request comes, not at start.
 //  [x] Text added to a multi-line box without the focus and every new window title are told to
 //      screen readers as UI Automation notifications where the system has them (loaded once a
@@ -63,5 +67,8 @@ inline constexpr std::uint16_t kProgramIconResource = 1;
 HWND__* HwndOf(NativeHandle handle);
 // For tests: the handle of exactly this native window, or none.
 NativeHandle HandleOf(HWND__* hwnd);
+// For tests: whether a multi-line box that wraps its lines wraps them at break points now
+// (false once a long unbroken run made it wrap anywhere; platform/detail/wrap_rule.h).
+bool WrapsAtWords(NativeHandle multiLineBox);
 
 } // namespace platform::win32

@@ -9,7 +9,6 @@
 #include "platform/win32/detail/spoken_changes.h"
 #include "platform/win32/detail/wide_text.h"
 #include "platform/win32/detail/window_procedures.h"
-#include "platform/win32/detail/wrap_policy.h"
 
 #include <algorithm>
 #include <vector>
@@ -284,7 +283,7 @@ void SetText(NativeHandle handle, std::string_view gbk)
         return;
     const std::wstring text = detail::GbkToWide(gbk);
     if (entry->role == detail::HandleRole::control && entry->type == ControlType::multiLineEdit)
-        detail::SetBoxText(handle, detail::ToBoxLineBreaks(text));
+        ::SetWindowTextW(entry->hwnd, detail::ToBoxLineBreaks(text).c_str());
     else
         ::SetWindowTextW(entry->hwnd, text.c_str());
     if (entry->role == detail::HandleRole::control && entry->type == ControlType::label)

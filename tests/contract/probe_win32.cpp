@@ -61,8 +61,7 @@ const char* Name()
 
 bool WrapsAtWords(platform::NativeHandle edit)
 {
-    const HWND hwnd = platform::win32::HwndOf(edit);
-    return hwnd && (::GetWindowLongW(hwnd, GWL_STYLE) & ES_AUTOHSCROLL) == 0;
+    return platform::win32::WrapsAtWords(edit);
 }
 
 void AnswerNextMessageBox(platform::MessageBoxAnswer answer)

@@ -135,6 +135,32 @@ def test_ten_mebibytes_without_a_break_send_and_the_window_stays_responsive(sess
     send_large_and_close(session, "y" * (10 * 1024 * 1024), "10 MiB without a break")
 
 
+def test_a_mebibyte_paragraph_of_words_is_sent_and_the_history_holds_it_whole(session):
+    # One paragraph of ordinary words, wrapped at the box's width: the Windows program's history
+    # box once took minutes to lay out such a paragraph (its time grew with the square of the
+    # length) and the window froze meanwhile.
+    words = []
+    size = 0
+    index = 0
+    while size < 1024 * 1024:
+        word = f"word{index:06d} "
+        words.append(word)
+        size += len(word)
+        index += 1
+    message = "".join(words)[: 1024 * 1024 - 1] + "Z"
+    paste_large(session, message[:-1])
+    session.type_text("Z")
+    sent = time.monotonic()
+    session.key("Return")
+    session.wait_title(SENT_TITLE, timeout=90)
+    print(f"1 MiB paragraph: the title changed {time.monotonic() - sent:.1f} s after Enter", flush=True)
+    history = session.read_box(HISTORY_BOX)
+    check(history.startswith(SENDER), f"the history's first entry: {history[:80]!r}")
+    body = history[history.index("\n\n") + 2 :]
+    check(body == message + "\n", f"the paragraph in the history: {len(body)} characters, "
+          f"starting {body[:40]!r}, ending {body[-40:]!r}")
+
+
 @linux_only("the X selection and the middle button")
 def test_a_large_selection_pasted_with_the_middle_button_is_one_undo_step(session):
     text = "m" * 100_000

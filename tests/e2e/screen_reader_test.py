@@ -161,17 +161,28 @@ def test_orca_started_after_the_window_hears_entries_the_shake_titles_and_a_mess
     send_and_shake_and_hear_both(session)
     clear_and_hear_the_title(session)
 
-    # A message box: the empty send's.
-    before = len(spoken(session))
-    session.click(INPUT_BOX)
-    session.key("Return")
-    wait_for(lambda: any(EMPTY_INPUT_MESSAGE in text for text in spoken(session)[before:]),
-             f"Orca to speak the message box (spoken: {spoken(session)[-8:]!r})")
-    check(any("信息：" in text for text in spoken(session)[before:]), f"the box's title spoken: {spoken(session)[before:]!r}")
-    a11y.wait_top_level(session, "alert", what="the message box")
-    session.key("Return")
-    wait_for(lambda: a11y.safely(lambda: not any(n.get_role_name() == "alert" for n in a11y.top_levels(session))),
-             "the message box to close")
+    # Two message boxes, each a window of its own, both the empty send's: the first after a click
+    # into the input box, the second from the keyboard alone once the chat window has the keyboard
+    # back. Orca takes a click for a sign of which window is active: when it gets to a click only
+    # after the window that the click opened has been activated, it makes that window its active
+    # window without a word and then passes over the window's own activation, so a box opened
+    # within moments of a click can go unspoken (the registry reports clicks late, and Orca falls
+    # behind while it learns a program it has just met). No click comes before the second box.
+    for which in ("first", "second"):
+        before = len(spoken(session))
+        if which == "first":
+            session.click(INPUT_BOX)
+        else:
+            wait_for(lambda: session.active_window() == session.window, "the chat window to be active again")
+        session.key("Return")
+        wait_for(lambda: any(EMPTY_INPUT_MESSAGE in text for text in spoken(session)[before:]),
+                 f"Orca to speak the {which} message box (spoken: {spoken(session)[-8:]!r})")
+        check(any("信息：" in text for text in spoken(session)[before:]),
+              f"the {which} box's title spoken: {spoken(session)[before:]!r}")
+        a11y.wait_top_level(session, "alert", what=f"the {which} message box")
+        session.key("Return")
+        wait_for(lambda: a11y.safely(lambda: not any(n.get_role_name() == "alert" for n in a11y.top_levels(session))),
+                 f"the {which} message box to close")
     print("spoken:\n  " + "\n  ".join(spoken(session)), flush=True)
 
 

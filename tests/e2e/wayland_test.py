@@ -38,6 +38,10 @@ CENTRED = ((SCREEN[0] - WINDOW_OUTER_SIZE[0]) // 2, (SCREEN[1] - WINDOW_OUTER_SI
 # client coordinates: a client area this large holds every control whole.
 CONTROLS_EXTENT = (360, 312)
 SENT_TITLE = "发送成功！"
+# How long a compositor and its Xwayland may take to start: the first connection to weston's X11
+# display starts its Xwayland, and on a machine loaded by other tests and builds each of them
+# can take far longer than a window takes to show.
+COMPOSITOR_START = 60
 MESSAGE_BOX_TITLE = "信息："
 
 
@@ -81,13 +85,13 @@ class CompositorSession(Session):
             command.append("--xwayland")
         self.compositor = self.spawn(command, "weston.log")
         socket_path = os.path.join(self.runtime_dir, self.wayland_display)
-        wait_for(lambda: os.path.exists(socket_path), "weston's Wayland socket")
+        wait_for(lambda: os.path.exists(socket_path), "weston's Wayland socket", timeout=COMPOSITOR_START)
         # weston's own window on the Xvfb takes the keyboard once the pointer is over it.
         self._xdotool("mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1))
         if xwayland:
             # weston starts Xwayland when the first X11 client connects, on the display it names.
             line = wait_for(lambda: self._log_line("weston.log", r"xserver listening on display (:\d+)"),
-                            "weston's X11 display")
+                            "weston's X11 display", timeout=COMPOSITOR_START)
             self._connect_x(line)
 
     def start_session_bus(self, compositor):
@@ -122,15 +126,24 @@ class CompositorSession(Session):
             with open(names, encoding="utf-8") as handle:
                 return handle.read().split()
 
-        found = wait_for(displays, "mutter's X11 display", timeout=60)
+        found = wait_for(displays, "mutter's X11 display", timeout=COMPOSITOR_START)
         display = found[0]
         self.authority = found[1] if len(found) > 1 else (glob.glob(os.path.join(self.runtime_dir, ".mutter-Xwaylandauth.*")) or [None])[0]
         self._connect_x(display)
 
-    def start_kwin(self, scale=1):
+    def start_kwin(self, scale=1, on_screen=False):
         """kwin_wayland (virtual output, rootless Xwayland) on a bus of its own, as mutter. The
         installed binary carries a file capability that these containers refuse to run, so a
-        copy without it runs instead; kwin tells the child it runs the displays' names."""
+        copy without it runs instead; kwin tells the child it runs the displays' names.
+
+        With on_screen, kwin's output is a window on a private Xvfb, as weston's is, the whole
+        screen at the scale given: what kwin shows can be read from the Xvfb and keys sent to it
+        reach kwin's clients. The session's display stays the Xvfb's then; the Xwayland's name and
+        authority are in self.xwayland."""
+        if on_screen:
+            Session.start_display(self, window_manager=False)
+            self.outer_display = self.display
+            self._xdotool("mousemove", str(SCREEN[0] - 1), str(SCREEN[1] - 1))
         self.wayland_display = "wayland-hehe-test"
         self.start_session_bus("kwin")
         kwin = os.path.join(self.runtime_dir, "kwin_wayland")
@@ -142,12 +155,22 @@ class CompositorSession(Session):
             handle.write(f'#!/bin/sh\necho "$DISPLAY $XAUTHORITY" > {names}.part && mv {names}.part {names}\n'
                          "exec setpriv --pdeathsig KILL -- sleep 3600\n")
         os.chmod(child, 0o755)
+        # The output's size is given in the desktop's units, which the scale enlarges.
+        output = [f"--x11-display={self.outer_display}"] if on_screen else ["--virtual"]
+        if on_screen:
+            # Drawn without OpenGL, kwin enlarges X11 windows by repeating pixels, the same on
+            # every machine; with it, whichever filter the driver picks.
+            self.extra_env["KWIN_COMPOSE"] = "Q"
         self.compositor = self.spawn(
-            [kwin, "--virtual", "--xwayland", f"--socket={self.wayland_display}", f"--width={SCREEN[0]}",
-             f"--height={SCREEN[1]}", f"--scale={scale}", "--no-lockscreen", "--no-global-shortcuts",
-             "--no-kactivities", child],
+            [kwin, *output, "--xwayland", f"--socket={self.wayland_display}",
+             f"--width={round(SCREEN[0] / scale)}", f"--height={round(SCREEN[1] / scale)}", f"--scale={scale}",
+             "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities", child],
             "kwin.log")
-        found = wait_for(lambda: self._displays_file(names, "kwin"), "kwin's X11 display", timeout=60)
+        self.extra_env.pop("KWIN_COMPOSE", None)
+        found = wait_for(lambda: self._displays_file(names, "kwin"), "kwin's X11 display", timeout=COMPOSITOR_START)
+        if on_screen:
+            self.xwayland = (found[0], found[1] if len(found) > 1 else None)
+            return
         self.authority = found[1] if len(found) > 1 else None
         self._connect_x(found[0])
 
@@ -169,7 +192,7 @@ class CompositorSession(Session):
             if connection is not None:
                 connection.close()
         self.display = display
-        self.x = wait_for(lambda: self._try_connect(), f"the X11 display {display}")
+        self.x = wait_for(lambda: self._try_connect(), f"the X11 display {display}", timeout=COMPOSITOR_START)
         self.moves = x11_client.MoveRecorder(display, authority=self.authority)
 
     def _try_connect(self):
@@ -426,7 +449,11 @@ def test_weston_with_xwayland_ignoring_moves_sees_the_contents_shake(session):
         compositor.type_text("hi")
         compositor.key("Return")
         frame = a11y.chat_frame(compositor, SENT_TITLE)
-        before = compositor.frame_rect()
+        # The window takes its final size once the program knows weston's frame, which on a
+        # loaded machine can come after the first entry: the place is taken once it holds still.
+        rects = []
+        before = wait_for(lambda: rects.append(compositor.frame_rect()) or (rects[-4:] == [rects[-1]] * 4 and rects[-1]),
+                          "the window's place and size to hold still", interval=0.3)
         home, places, after = watch_contents_during_a_shake(compositor, frame)
         x, y = home
         check({(x + 4, y), (x + 4, y + 4), (x, y + 4)} <= places,
@@ -437,6 +464,47 @@ def test_weston_with_xwayland_ignoring_moves_sees_the_contents_shake(session):
         check_equal(compositor.frame_rect(), before, "the window's place, which weston keeps")
         print(f"contents places from {home}: {sorted(places)}", flush=True)
         compositor.finish()
+
+
+def send_and_shake_the_contents_by_keyboard(a11y, session):
+    """Sends "hi" from the input box, which has the keyboard, then shakes with the keyboard and
+    checks that the window's contents moved round the square and came back; read through
+    AT-SPI, which works whatever the window system."""
+    session.type_text("hi")
+    session.key("Return")
+    frame = a11y.chat_frame(session, SENT_TITLE)
+
+    history = wait_for(lambda: a11y.safely(lambda: a11y.find_node(frame, "text", a11y.HISTORY_NAME)),
+                       "the history box")
+    Atspi = a11y.Atspi
+
+    def place():
+        extents = Atspi.Component.get_extents(history, Atspi.CoordType.WINDOW)
+        return (extents.x, extents.y)
+
+    home = place()
+    session.key("Tab", "Tab", "Tab", "Tab", "space")  # input -> Send -> Clear -> history -> Shake
+    places = {home}
+    deadline = time.monotonic() + 20
+    while not (text := a11y.safely(lambda: a11y.whole_text(history)) or "").endswith(SHAKE_NOTE):
+        check(time.monotonic() < deadline, f"the shake's note never came: {text!r}")
+        places.add(a11y.safely(place) or home)
+    x, y = home
+    check({(x + 4, y), (x + 4, y + 4), (x, y + 4)} & places,
+          f"the contents moved round the square from {home}: {sorted(places)}")
+    check_equal(place(), home, "the contents' place after the shake")
+
+
+def wait_for_the_keyboard(a11y, frame):
+    """Waits until the input box has the keyboard focus as the program sees it. A Wayland client
+    learns that it has the keyboard from the compositor once its window is shown and activated,
+    and keys typed before then reach no window: the compositor has none to give them to."""
+
+    def focused():
+        node = a11y.find_node(frame, "text", a11y.INPUT_NAME)
+        return node is not None and node.get_state_set().contains(a11y.Atspi.StateType.FOCUSED)
+
+    wait_for(lambda: a11y.safely(focused), "the input box to have the keyboard focus")
 
 
 @starts_itself
@@ -450,39 +518,191 @@ def test_weston_without_x11_runs_the_program_as_a_wayland_client_whose_contents_
         a11y.start_private_bus(compositor)
         env = {k: v for k, v in {**compositor.env(), **compositor.program_env}.items() if k != "DISPLAY"}
         compositor.program = harness._spawn([compositor.binary], log=compositor._log("program.log"), env=env)
-        a11y.chat_frame(compositor)
-        compositor.type_text("hi")
-        compositor.key("Return")
-        frame = a11y.chat_frame(compositor, SENT_TITLE)
-
-        history = wait_for(lambda: a11y.safely(lambda: a11y.find_node(frame, "text", a11y.HISTORY_NAME)),
-                           "the history box")
-        Atspi = a11y.Atspi
-
-        def place():
-            extents = Atspi.Component.get_extents(history, Atspi.CoordType.WINDOW)
-            return (extents.x, extents.y)
-
-        home = place()
-        compositor.key("Tab", "Tab", "Tab", "Tab", "space")  # input -> Send -> Clear -> history -> Shake
-        places = {home}
-        deadline = time.monotonic() + 20
-        while not (text := a11y.safely(lambda: a11y.whole_text(history)) or "").endswith(SHAKE_NOTE):
-            check(time.monotonic() < deadline, f"the shake's note never came: {text!r}")
-            places.add(a11y.safely(place) or home)
-        x, y = home
-        check({(x + 4, y), (x + 4, y + 4), (x, y + 4)} & places,
-              f"the contents moved round the square from {home}: {sorted(places)}")
-        check_equal(place(), home, "the contents' place after the shake")
+        wait_for_the_keyboard(a11y, a11y.chat_frame(compositor))
+        send_and_shake_the_contents_by_keyboard(a11y, compositor)
 
         compositor.key("Return")  # the shake left the focus in the input box, empty: the message box
-        a11y.wait_top_level(compositor, "alert", what="the message box")
+        box = a11y.wait_top_level(compositor, "alert", what="the message box")
+        # The toolkit draws the box's title bar: the title centred, cut off where it comes within
+        # 77 pixels of either end (the buttons and their margins). Its three characters at the
+        # bar's 14 pixels need a box at least this wide.
+        width = a11y.Atspi.Component.get_extents(box, a11y.Atspi.CoordType.WINDOW).width
+        compositor.screenshot("message-box")
+        check(width >= 3 * 14 + 2 * 77, f"the message box is wide enough for its whole title: {width}")
         compositor.key("Return")
         wait_for(lambda: a11y.safely(lambda: not any(n.get_role_name() == "alert" for n in a11y.top_levels(compositor))),
                  "the message box to close")
         # weston 10 has no way for a Wayland client to activate its window, and does not give the
         # chat window the keyboard back itself; the program runs on and ends on SIGTERM.
         check(compositor.running(), "the program runs on after the message box")
+        compositor.finish()
+
+
+def title_bar(session):
+    """(left, top, right) of the first title bar on the screen below weston's panel: the first
+    row with a run of 300 or more pixels of one colour (the bar's flat background; weston's
+    desktop is patterned). None when there is none."""
+    rgb = session.x.get_image_rgb(session.x.root, 0, 0, *SCREEN)
+    stride = SCREEN[0] * 3
+    for y in range(40, SCREEN[1]):
+        row = rgb[y * stride : (y + 1) * stride]
+        start = 0
+        for x in range(1, SCREEN[0] + 1):
+            if x == SCREEN[0] or row[x * 3 : x * 3 + 3] != row[start * 3 : start * 3 + 3]:
+                if x - start >= 300:
+                    return (start, y, x)
+                start = x
+    return None
+
+
+def point_at(session, point):
+    """Moves weston's pointer to a screen point of a light, even area and waits until weston draws
+    it there, the arrow's dark left edge 3 pixels below the point. weston's X11 window moves its
+    pointer by the differences between the Xvfb's pointer places, from wherever the pointer came
+    in; two moves to opposite corners of the screen push it to the first corner and then the
+    second, where both pointers agree."""
+    x, y = point
+
+    def drawn():
+        for step in ((SCREEN[0] - 1, SCREEN[1] - 1), (0, 0), (x, y)):
+            session._xdotool("mousemove", str(step[0]), str(step[1]))
+            time.sleep(0.2)
+        # weston draws the pointer at its next repaint, which a loaded machine delays.
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline:
+            if sum(session.x.get_image_rgb(session.x.root, x, y + 3, 1, 1)) < 150:
+                return True
+            time.sleep(0.1)
+        return False
+
+    wait_for(drawn, f"weston's pointer at {point}", timeout=60)
+
+
+def shown_window(session):
+    """What the screen shows beside the black of an empty desktop, as (box, rows): the bounding
+    box (x, y, width, height) and its rows of grey levels, once two looks a moment apart find
+    the same box (the caret may blink inside it). None while the desktop is empty."""
+    looks = []
+
+    def look():
+        rgb = session.x.get_image_rgb(session.x.root, 0, 0, *SCREEN)
+        grey = [rgb[i] + rgb[i + 1] + rgb[i + 2] for i in range(0, len(rgb), 3)]
+        shown = [i for i, level in enumerate(grey) if level]
+        if not shown:
+            return None, grey
+        xs = [i % SCREEN[0] for i in shown]
+        ys = [i // SCREEN[0] for i in shown]
+        left, top = min(xs), min(ys)
+        return (left, top, max(xs) + 1 - left, max(ys) + 1 - top), grey
+
+    def settled():
+        looks.append(look())
+        if len(looks) >= 2 and looks[-1][0] == looks[-2][0]:
+            return looks[-1]
+        time.sleep(0.3)
+        return None
+
+    box, grey = wait_for(settled, "the screen to hold still")
+    if box is None:
+        return None
+    left, top, width, height = box
+    rows = [grey[y * SCREEN[0] + left : y * SCREEN[0] + left + width] for y in range(top, top + height)]
+    return box, rows
+
+
+def repeated_columns(rows):
+    """The share of the picture's columns that repeat the column to their left exactly: a picture
+    that was enlarged by a whole factor repeats every column that many times, one drawn at the
+    screen's own resolution repeats few beyond its even areas."""
+    width = len(rows[0])
+    repeated = sum(all(row[x] == row[x - 1] for row in rows) for x in range(1, width))
+    return repeated / (width - 1)
+
+
+@starts_itself
+def test_kwin_at_scale_2_runs_the_program_sharp_as_a_wayland_client_whose_contents_shake(session):
+    # KWin scales its output by 2, on screen on an Xvfb. On its Xwayland the program's window
+    # would be enlarged as a picture; as a Wayland client it is drawn at the screen's resolution.
+    # The same window forced onto X11 is the yardstick: its picture repeats every column.
+    import accessibility_test as a11y
+
+    with CompositorSession(session) as compositor:
+        compositor.start_kwin(scale=2, on_screen=True)
+        a11y.start_private_bus(compositor)
+        xwayland, authority = compositor.xwayland
+        env = {**compositor.env(), **compositor.program_env, "DISPLAY": xwayland}
+        if authority:
+            env["XAUTHORITY"] = authority
+
+        compositor.program = harness._spawn([compositor.binary], log=compositor._log("program-on-x11.log"),
+                                            env={**env, "QT_QPA_PLATFORM": "xcb"})
+        a11y.chat_frame(compositor)
+        on_x11 = wait_for(lambda: shown_window(compositor), "the window on X11 to be shown")
+        compositor.finish()
+        wait_for(lambda: shown_window(compositor) is None, "the window on X11 to go")
+
+        compositor.program = harness._spawn([compositor.binary], log=compositor._log("program.log"), env=env)
+        wait_for_the_keyboard(a11y, a11y.chat_frame(compositor))
+        x = x11_client.Connection(xwayland, authority=authority)
+        try:
+            clients = x.get_cardinals(x.root, "_NET_CLIENT_LIST") or []
+            pids = [x.get_cardinals(window, "_NET_WM_PID") for window in clients]
+        finally:
+            x.close()
+        check([compositor.program.pid] not in pids, f"the program has no window on kwin's Xwayland: {pids}")
+        drawn = shown_window(compositor)
+        compositor.screenshot("as-a-wayland-client")
+        enlarged_share, drawn_share = repeated_columns(on_x11[1]), repeated_columns(drawn[1])
+        print(f"on X11: window {on_x11[0]}, repeated columns {enlarged_share:.3f}; "
+              f"as a Wayland client: window {drawn[0]}, repeated columns {drawn_share:.3f}", flush=True)
+        check(drawn_share < 0.8 * enlarged_share,
+              f"the window drawn at the screen's resolution repeats fewer columns than the enlarged "
+              f"one ({drawn_share:.3f} against {enlarged_share:.3f})")
+
+        send_and_shake_the_contents_by_keyboard(a11y, compositor)
+        compositor.finish()
+
+
+@starts_itself
+def test_the_wayland_clients_maximise_button_leaves_the_fixed_size_window_as_it_was(session):
+    # Under weston, which leaves the title bar to the program, the toolkit draws one with a
+    # maximise button it offers whatever the window's size limits. weston answers its request
+    # with the whole screen, and a window that kept its fixed size then would break the protocol
+    # and be ended with the program; the window instead comes back to its size and place.
+    import accessibility_test as a11y
+
+    with CompositorSession(session) as compositor:
+        compositor.start_weston(xwayland=False)
+        a11y.start_private_bus(compositor)
+        env = {k: v for k, v in {**compositor.env(), **compositor.program_env}.items() if k != "DISPLAY"}
+        compositor.program = harness._spawn([compositor.binary], log=compositor._log("program.log"), env=env)
+        frame = a11y.chat_frame(compositor)
+        wait_for_the_keyboard(a11y, frame)
+        compositor.type_text("hi")
+        compositor.key("Return")
+        frame = a11y.chat_frame(compositor, SENT_TITLE)
+
+        def size():
+            extents = a11y.Atspi.Component.get_extents(frame, a11y.Atspi.CoordType.WINDOW)
+            return (extents.width, extents.height)
+
+        before = wait_for(lambda: title_bar(compositor), "the window's title bar")
+        size_before = size()
+        left, top, right = before
+        # The toolkit's title bar puts the maximise button's middle 40 pixels inside the window's
+        # right edge, halfway down its 30 pixels.
+        point_at(compositor, (right - 40, top + 14))
+        compositor.screenshot("before-maximise")
+        compositor._xdotool("click", "1")
+        wait_for(lambda: not compositor.running() or title_bar(compositor) == before,
+                 f"the window back at {before} (now {title_bar(compositor)})")
+        time.sleep(1)
+        compositor.screenshot("after-maximise")
+        check(compositor.running(), f"the program runs on after the maximise button: {compositor.program_log()[-300:]!r}")
+        check_equal(title_bar(compositor), before, "the title bar's place a moment later")
+        check_equal(size(), size_before, "the window's size")
+        check_equal(a11y.whole_text(a11y.find_node(frame, "text", a11y.HISTORY_NAME)).count("hi"), 1,
+                    "the history, kept")
         compositor.finish()
 
 

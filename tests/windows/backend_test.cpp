@@ -203,12 +203,12 @@ TEST_F(Backend, TheMultiLineBoxShowsEveryLineBreakAsCrLf)
 
 bool Wraps(NativeHandle edit)
 {
-    return (::GetWindowLongW(platform::win32::HwndOf(edit), GWL_STYLE) & ES_AUTOHSCROLL) == 0;
+    return platform::win32::WrapsAtWords(edit);
 }
 
-// The system's box wraps a long unbroken run at a cost that grows with the square of its length:
-// the box stops wrapping while it holds one, keeping everything else about it.
-TEST_F(Backend, ALongUnbrokenRunStopsTheWrappingUntilTheWholeTextIsSetAnew)
+// As on Linux, a long unbroken run makes the box wrap anywhere until its whole text is set anew,
+// keeping everything else about it.
+TEST_F(Backend, ALongUnbrokenRunStopsTheWrappingAtWordsUntilTheWholeTextIsSetAnew)
 {
     const NativeHandle edit = Edit(platform::ControlType::multiLineEdit);
     platform::ShowWindow(m_window, platform::ShowMode::show);
@@ -229,6 +229,245 @@ TEST_F(Backend, ALongUnbrokenRunStopsTheWrappingUntilTheWholeTextIsSetAnew)
     EXPECT_EQ(platform::GetText(edit), "first line\r\n" + run + run + "\r\nafter");
     platform::SetText(edit, "");
     EXPECT_TRUE(Wraps(edit));
+}
+
+// Where every line of a multi-line box starts, as the box reports it.
+std::vector<LRESULT> LineStarts(NativeHandle edit)
+{
+    const HWND hwnd = platform::win32::HwndOf(edit);
+    std::vector<LRESULT> starts;
+    const LRESULT count = ::SendMessageW(hwnd, EM_GETLINECOUNT, 0, 0);
+    for (LRESULT line = 0; line < count; ++line)
+        starts.push_back(::SendMessageW(hwnd, EM_LINEINDEX, static_cast<WPARAM>(line), 0));
+    return starts;
+}
+
+void Append(NativeHandle edit, const std::string& text)
+{
+    const std::size_t end = platform::EditTextLength(edit);
+    platform::EditSetSelection(edit, end, end);
+    platform::EditReplaceSelection(edit, text);
+}
+
+std::string Repeated(const std::string& piece, int times)
+{
+    std::string text;
+    for (int time = 0; time < times; ++time)
+        text += piece;
+    return text;
+}
+
+// The box lays out again only what a change touches: the lines it ends up with are the ones the
+// whole text set at once gets, whichever pieces the text came in.
+TEST_F(Backend, TheMultiLineBoxWrapsTextAddedInPiecesAsTheWholeTextSetAtOnce)
+{
+    const std::string chinese = "\xd6\xd0\xce\xc4\xd7\xd6\xb7\xfb"; // 中文字符
+    struct Row
+    {
+        const char* name;
+        std::vector<std::string> pieces;
+    };
+    const Row rows[] = {
+        { "a paragraph of words in many appends",
+            { "first words ", Repeated("word ", 100), Repeated("another ", 60), "end\r\n" } },
+        { "words and Chinese characters, entries of the history",
+            { Repeated("header line\r\n\r\n" + Repeated(chinese, 40) + " some words\r\n", 5),
+                Repeated(chinese + "and words ", 30) } },
+        { "a paragraph continued in appends shorter than a line",
+            std::vector<std::string>(150, "ab cde ") },
+        { "a long run, which makes the box wrap anywhere",
+            { "start ", std::string(1500, 'y'), std::string(1500, 'z'), Repeated(" w", 300) } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const NativeHandle pieces = Edit(platform::ControlType::multiLineEdit);
+        std::string whole;
+        for (const std::string& piece : row.pieces) {
+            Append(pieces, piece);
+            whole += piece;
+        }
+        const NativeHandle atOnce = Edit(platform::ControlType::multiLineEdit);
+        platform::SetText(atOnce, whole);
+        EXPECT_EQ(platform::GetText(pieces), whole);
+        EXPECT_GT(LineStarts(atOnce).size(), 3u) << "the text wraps";
+        EXPECT_EQ(LineStarts(pieces), LineStarts(atOnce));
+        EXPECT_EQ(Wraps(pieces), Wraps(atOnce));
+
+        // A change in the middle of a paragraph, and one that takes a line break away.
+        platform::EditSetSelection(pieces, 3, 3);
+        platform::EditReplaceSelection(pieces, "inserted words ");
+        whole.insert(3, "inserted words ");
+        if (const std::size_t lineBreak = whole.find("\r\n"); lineBreak != std::string::npos) {
+            platform::EditSetSelection(pieces, lineBreak, lineBreak + 2);
+            platform::EditReplaceSelection(pieces, "");
+            whole.erase(lineBreak, 2);
+        }
+        platform::SetText(atOnce, whole);
+        EXPECT_EQ(platform::GetText(pieces), whole);
+        EXPECT_EQ(Wraps(pieces), Wraps(atOnce));
+        EXPECT_EQ(LineStarts(pieces), LineStarts(atOnce));
+        platform::DestroyWindow(pieces);
+        platform::DestroyWindow(atOnce);
+    }
+}
+
+// Lines break after a space while the box wraps at words, and never inside a word; a run without
+// a space breaks anywhere.
+TEST_F(Backend, TheMultiLineBoxBreaksLinesAfterSpacesAndARunWithoutOneAnywhere)
+{
+    const NativeHandle edit = Edit(platform::ControlType::multiLineEdit);
+    const std::string words = Repeated("alpha beta gamma ", 40);
+    platform::SetText(edit, words);
+    const std::vector<LRESULT> starts = LineStarts(edit);
+    ASSERT_GT(starts.size(), 3u);
+    for (std::size_t line = 1; line < starts.size(); ++line)
+        EXPECT_EQ(words[static_cast<std::size_t>(starts[line]) - 1], ' ') << "line " << line;
+
+    platform::SetText(edit, "a " + std::string(1000, 'y'));
+    EXPECT_TRUE(Wraps(edit));
+    const std::vector<LRESULT> runStarts = LineStarts(edit);
+    ASSERT_GT(runStarts.size(), 3u);
+    EXPECT_EQ(runStarts[1], 2) << "the run starts a line of its own";
+    EXPECT_GT(runStarts[2] - runStarts[1], 10) << "and fills each line";
+    platform::DestroyWindow(edit);
+}
+
+std::wstring ClipboardText()
+{
+    std::wstring text;
+    if (!::OpenClipboard(nullptr))
+        return text;
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const wchar_t*>(::GlobalLock(data))) {
+            text = units;
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+void TypeCharacters(NativeHandle edit, const std::wstring& characters)
+{
+    for (const wchar_t character : characters)
+        ::PostMessageW(platform::win32::HwndOf(edit), WM_CHAR, character, 1);
+}
+
+// What a user of an edit box does with the keyboard in the multi-line box: move and select, copy
+// (line breaks as CR LF), type, take back with Backspace, undo.
+TEST_F(Backend, TheMultiLineBoxSelectsCopiesTypesAndUndoesFromTheKeyboard)
+{
+    const NativeHandle edit = Edit(platform::ControlType::multiLineEdit);
+    platform::ShowWindow(m_window, platform::ShowMode::show);
+    platform::SetFocus(edit);
+    platform::SetText(edit, "first line\nsecond line\nthird");
+    Pump();
+    struct Step
+    {
+        const char* name;
+        WPARAM key;
+        std::uint32_t modifiers;
+        DWORD start;
+        DWORD end;
+    };
+    // Where the step leaves the selection depends on the font.
+    constexpr DWORD kAnywhere = 0xFFFFFFFF;
+    // Positions: "first line" 0 to 10, CR LF, "second line" 12 to 23, CR LF, "third" 25 to 30.
+    const Step steps[] = {
+        { "Ctrl+End", VK_END, platform::kModifierCtrl, 30, 30 },
+        { "Shift+Up, then Shift+Home", VK_UP, platform::kModifierShift, kAnywhere, kAnywhere },
+        { "Shift+Home", VK_HOME, platform::kModifierShift, 12, 30 },
+        { "Left ends the selection at its start", VK_LEFT, 0, 12, 12 },
+        { "Left over a line break", VK_LEFT, 0, 10, 10 },
+        { "Ctrl+Shift+Right over a line break", VK_RIGHT,
+            platform::kModifierCtrl | platform::kModifierShift, 10, 12 },
+        { "Ctrl+Shift+Right over a word and its space", VK_RIGHT,
+            platform::kModifierCtrl | platform::kModifierShift, 10, 19 },
+        { "Ctrl+Home", VK_HOME, platform::kModifierCtrl, 0, 0 },
+        { "Shift+Down", VK_DOWN, platform::kModifierShift, 0, 12 },
+        { "Shift+End", VK_END, platform::kModifierShift, 0, 23 },
+    };
+    const HWND hwnd = platform::win32::HwndOf(edit);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        Press(edit, step.key, step.modifiers);
+        Pump();
+        DWORD start = 0;
+        DWORD end = 0;
+        ::SendMessageW(
+            hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        if (step.start == kAnywhere)
+            continue;
+        EXPECT_EQ(start, step.start);
+        EXPECT_EQ(end, step.end);
+    }
+    Press(edit, 'C', platform::kModifierCtrl);
+    Pump();
+    EXPECT_EQ(ClipboardText(), L"first line\r\nsecond line");
+
+    // Typed over the selection, Enter as a line break; Backspace takes a line break whole.
+    TypeCharacters(edit, L"new\r");
+    Pump();
+    EXPECT_EQ(platform::GetText(edit), "new\r\n\r\nthird");
+    TypeCharacters(edit, L"\b");
+    Pump();
+    EXPECT_EQ(platform::GetText(edit), "new\r\nthird");
+    Press(edit, 'Z', platform::kModifierCtrl);
+    Pump();
+    EXPECT_EQ(platform::GetText(edit), "new\r\n\r\nthird");
+    platform::DestroyWindow(edit);
+}
+
+// Appends keep the last line in sight; the wheel and the scroll bar move the lines; a double
+// click selects the word under the pointer.
+TEST_F(Backend, TheMultiLineBoxScrollsByWheelAndScrollBarAndSelectsAWordOnADoubleClick)
+{
+    platform::ControlCreation creation;
+    creation.type = platform::ControlType::multiLineEdit;
+    creation.parent = m_window;
+    creation.rect = { 10, 10, 300, 120 };
+    creation.verticalScrollBar = true;
+    const NativeHandle edit = platform::CreateControl(creation);
+    platform::ShowWindow(edit, platform::ShowMode::withoutActivating);
+    platform::ShowWindow(m_window, platform::ShowMode::show);
+    const HWND hwnd = platform::win32::HwndOf(edit);
+    platform::SetText(edit, "first words\r\n");
+    for (int entry = 0; entry < 40; ++entry) {
+        Append(edit, "entry " + std::to_string(entry) + "\r\n");
+        platform::EditScrollCaret(edit);
+    }
+    Pump();
+    const auto firstVisible = [&] { return ::SendMessageW(hwnd, EM_GETFIRSTVISIBLELINE, 0, 0); };
+    const LRESULT bottom = firstVisible();
+    EXPECT_GT(bottom, 20) << "the end of the text is in sight";
+    SCROLLINFO info {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(hwnd, SB_VERT, &info));
+    EXPECT_EQ(info.nPos, bottom);
+    EXPECT_EQ(info.nMax, ::SendMessageW(hwnd, EM_GETLINECOUNT, 0, 0) - 1);
+
+    UINT linesPerNotch = 3;
+    ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &linesPerNotch, 0);
+    ::SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_EQ(firstVisible(), bottom - static_cast<LRESULT>(linesPerNotch));
+    ::SendMessageW(hwnd, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(firstVisible(), 0);
+    ::SendMessageW(hwnd, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(firstVisible(), 1);
+    ::SendMessageW(hwnd, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(firstVisible(), bottom);
+
+    ::SendMessageW(hwnd, WM_VSCROLL, SB_TOP, 0);
+    ::SendMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(4, 2));
+    ::SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(4, 2));
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(
+        hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 5u) << "the word \"first\"";
+    platform::DestroyWindow(edit);
 }
 
 TEST_F(Backend, WhileAQuitIsRequestedNothingIsHandledAndTheRequestStays)

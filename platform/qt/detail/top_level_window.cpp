@@ -3,6 +3,7 @@
 
 #include "platform/detail/frame_hooks.h"
 #include "platform/qt/detail/dialog_font.h"
+#include "platform/qt/detail/fixed_size_maximize.h"
 #include "platform/qt/detail/registry.h"
 #include "platform/temporary_change.h"
 
@@ -50,6 +51,7 @@ TopLevelWindow::TopLevelWindow(const QString& title, const Rect& outer, const Wi
     setWindowTitle(title);
     create();
     ApplyGeometry();
+    KeepFromBeingMaximized(this);
 }
 
 Qt::WindowFlags TopLevelWindow::FlagsFor(const WindowStyle& style)
@@ -174,6 +176,9 @@ void TopLevelWindow::GrowToHoldControls(const QMargins& margins)
                 && HandleOf(widget) != NativeHandle::none)
                 controls |= widget->geometry();
         }
+        // While the contents show a shake they stand off their place by the shake's offset,
+        // which is no reason to grow.
+        controls.translate(-m_contentsOffset);
         const QSize client(m_outerSize.width() - margins.left() - margins.right(),
             m_outerSize.height() - margins.top() - margins.bottom());
         if (!controls.isEmpty())

@@ -3,7 +3,9 @@
 #include "platform/qt/detail/window_system_choice.h"
 
 #include "platform/qt/detail/thread_failure.h"
+#include "platform/qt/detail/wayland_scale.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -22,7 +24,11 @@ namespace {
 
 constexpr char kPlatformVariable[] = "QT_QPA_PLATFORM";
 constexpr char kX11First[] = "xcb;wayland";
+constexpr char kWaylandFirst[] = "wayland;xcb";
 constexpr char kX11Only[] = "xcb";
+// How long the compositor may take to list its outputs and their scale before the program
+// starts on X11 as if every scale were 1. A compositor answers within milliseconds.
+constexpr std::chrono::milliseconds kScaleQuestionTimeout { 500 };
 
 struct HeldMessage
 {
@@ -135,6 +141,22 @@ bool IsAboutAnUnreachableWindowSystem(const HeldMessage& message)
         && !message.category.startsWith(QLatin1String("qt.qpa.") + platform);
 }
 
+// Whether to start as a Wayland client although an X11 display may be reachable. A compositor that
+// scales its outputs enlarges the windows of X11 programs, its Xwayland's, as pictures, and every
+// text of the window comes out blurred; a Wayland client draws itself at the output's scale and
+// stays sharp. Where no output is scaled, X11 comes first: the window can place itself and Shake
+// moves it, which a Wayland client cannot.
+bool WaylandFirst()
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    // Outside a Wayland session there is nobody to ask, and without X11 the order changes nothing.
+    if (!display || !*display || !wayland || !*wayland)
+        return false;
+    const std::optional<int> scale = LargestWaylandOutputScale(kScaleQuestionTimeout);
+    return scale && *scale > 1;
+}
+
 } // namespace
 
 ScopedWindowSystemStart::ScopedWindowSystemStart()
@@ -147,7 +169,10 @@ ScopedWindowSystemStart::ScopedWindowSystemStart()
         const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         const bool reachable = (runtime && *runtime) || (wayland && *wayland == '/');
-        setenv(kPlatformVariable, reachable ? kX11First : kX11Only, 1);
+        const char* order = kX11Only;
+        if (reachable)
+            order = WaylandFirst() ? kWaylandFirst : kX11First;
+        setenv(kPlatformVariable, order, 1);
     }
     g_held.clear();
     m_previousHandler = qInstallMessageHandler(&HoldMessage);

@@ -9,6 +9,9 @@ namespace platform::detail {
 // Held while the application object is constructed. Unless the user named a platform
 // (QT_QPA_PLATFORM), the toolkit tries X11 first and Wayland after it: in a Wayland session an X11
 // display (the compositor's Xwayland) lets the window place itself, which a Wayland client cannot.
+// Where the compositor scales any of its outputs (asked over its socket, for at most half a
+// second), Wayland comes first instead: the compositor would enlarge an X11 window as a picture
+// and blur its text, while a Wayland client draws itself sharp at the output's scale.
 // When the toolkit can start on neither, its fatal report (an abort with a core dump) becomes the
 // program's one line on stderr and exit code 1. The toolkit's complaints about a window system it
 // tried first and could not reach are dropped once another one works; everything else it says

@@ -1,10 +1,14 @@
 // An accessible object that is the system's own for a control in all but its name: every call
-// goes to the system's object, except the question for the control's name.
+// goes to the system's object, except the question for the control's name. For the program's own
+// multi-line box, which the system's object takes for a plain window, the role, the value (its
+// text) and the read-only state are the object's own too, as the system's edit control has them.
 //
 // The accessibility library, COM and the automation library that the object needs are loaded
 // when the first request for an object comes, not at start: most runs never meet a screen
 // reader, and the three libraries would otherwise cost every start its time and memory.
 #include "platform/win32/detail/accessibility.h"
+
+#include "platform/win32/detail/history_view.h"
 
 #include <objbase.h>
 #include <oleacc.h>
@@ -67,9 +71,11 @@ const IID kAccessibleId = __uuidof(IAccessible);
 class NamedAccessible final : public IAccessible
 {
 public:
-    NamedAccessible(IAccessible* inner, std::wstring name)
+    NamedAccessible(IAccessible* inner, HWND hwnd, std::wstring name)
         : m_inner(inner)
+        , m_hwnd(hwnd)
         , m_name(std::move(name))
+        , m_textBox(IsHistoryView(hwnd))
     {
     }
 
@@ -118,7 +124,7 @@ public:
     // IAccessible: the name is ours, the rest the system's.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
-        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
+        if (!IsSelf(child) || m_name.empty())
             return m_inner->get_accName(child, name);
         if (!name)
             return E_POINTER;
@@ -139,7 +145,16 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
     {
-        return m_inner->get_accValue(child, value);
+        if (!m_textBox || !IsSelf(child))
+            return m_inner->get_accValue(child, value);
+        if (!value)
+            return E_POINTER;
+        const auto length = static_cast<std::size_t>(::GetWindowTextLengthW(m_hwnd));
+        std::wstring text(length + 1, L'\0');
+        text.resize(static_cast<std::size_t>(
+            ::GetWindowTextW(m_hwnd, text.data(), static_cast<int>(text.size()))));
+        *value = Functions()->allocateString(text.c_str());
+        return *value ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override
     {
@@ -147,11 +162,21 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
     {
-        return m_inner->get_accRole(child, role);
+        if (!m_textBox || !IsSelf(child))
+            return m_inner->get_accRole(child, role);
+        if (!role)
+            return E_POINTER;
+        role->vt = VT_I4;
+        role->lVal = ROLE_SYSTEM_TEXT;
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
     {
-        return m_inner->get_accState(child, state);
+        const HRESULT result = m_inner->get_accState(child, state);
+        if (m_textBox && IsSelf(child) && result == S_OK && state && state->vt == VT_I4
+            && (::GetWindowLongW(m_hwnd, GWL_STYLE) & ES_READONLY))
+            state->lVal |= STATE_SYSTEM_READONLY;
+        return result;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override
     {
@@ -210,9 +235,16 @@ public:
 private:
     ~NamedAccessible() { m_inner->Release(); }
 
+    static bool IsSelf(const VARIANT& child)
+    {
+        return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+    }
+
     LONG m_references = 1;
     IAccessible* m_inner;
+    HWND m_hwnd;
     std::wstring m_name;
+    bool m_textBox;
 };
 
 } // namespace
@@ -229,7 +261,7 @@ LRESULT AccessibleObjectWithName(HWND hwnd, const std::wstring& name, WPARAM wPa
             hwnd, OBJID_CLIENT, kAccessibleId, reinterpret_cast<void**>(&inner)))
         || !inner)
         return 0;
-    auto* named = new NamedAccessible(inner, name);
+    auto* named = new NamedAccessible(inner, hwnd, name);
     const LRESULT result = functions->resultFromObject(kAccessibleId, wParam, named);
     named->Release();
     return result < 0 ? 0 : result;

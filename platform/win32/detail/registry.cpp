@@ -2,6 +2,8 @@
 // newer window, even when the system reuses the native window's own handle.
 #include "platform/win32/detail/registry.h"
 
+#include "platform/win32/detail/history_view.h"
+
 #include "platform/win32/win32_backend.h"
 
 namespace platform::detail {
@@ -83,6 +85,11 @@ RegisteredWindow* TopLevelEntryOf(HWND hwnd)
 } // namespace platform::detail
 
 namespace platform::win32 {
+
+bool WrapsAtWords(NativeHandle multiLineBox)
+{
+    return detail::HistoryViewWrapsAtWords(detail::HwndOf(multiLineBox));
+}
 
 HWND__* HwndOf(NativeHandle handle)
 {

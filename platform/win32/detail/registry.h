@@ -17,12 +17,6 @@ struct RegisteredWindow : HandleFacts
     HWND hwnd = nullptr;
     // Controls: what screen readers call the control, when it is not its own text.
     std::wstring accessibleName;
-    // Multi-line boxes: wraps its lines unless a long unbroken run stops it (wrap_policy.h).
-    bool wrapsLongLines = false;
-    // Multi-line boxes that wrap: the length of the run without a break point that ends their
-    // text (up to the long-run length), unless a change the backend did not make left it unknown.
-    std::size_t trailingRun = 0;
-    bool trailingRunKnown = true;
     // Top-level windows: the outer rectangle last asked for, in logical pixels, which is the
     // window's place as long as the native window is where that request put it.
     Rect askedOuter;

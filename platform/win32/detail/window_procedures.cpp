@@ -6,8 +6,8 @@
 #include "platform/win32/detail/centred_line.h"
 #include "platform/win32/detail/dialog_font.h"
 #include "platform/win32/detail/dpi.h"
+#include "platform/win32/detail/history_view.h"
 #include "platform/win32/detail/registry.h"
-#include "platform/win32/detail/wrap_policy.h"
 #include "platform/win32/win32_backend.h"
 
 #include <string>
@@ -20,8 +20,6 @@ namespace {
 void Notify(HWND container, WPARAM wParam, LPARAM lParam)
 {
     const auto sender = HandleOf(reinterpret_cast<HWND>(lParam));
-    if (HIWORD(wParam) == EN_CHANGE)
-        ForgetBoxTextEnd(sender);
     const RegisteredWindow* entry = EntryOf(sender);
     const NativeHandle containerHandle = HandleOf(container);
     if (!entry || containerHandle == NativeHandle::none || !Hooks().notify)
@@ -213,7 +211,8 @@ LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
             return StaticColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         break;
     case WM_GETOBJECT:
-        if (entry && !entry->accessibleName.empty()) {
+        // The program's own box is a text box to screen readers, whether it has a name or not.
+        if (entry && (!entry->accessibleName.empty() || IsHistoryView(hwnd))) {
             if (const LRESULT result
                 = AccessibleObjectWithName(hwnd, entry->accessibleName, wParam, lParam))
                 return result;
