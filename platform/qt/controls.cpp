@@ -6,28 +6,19 @@
 #include "platform/qt/detail/dialog_font.h"
 #include "platform/qt/detail/exact_text.h"
 #include "platform/qt/detail/label.h"
-#include "platform/qt/detail/large_paste.h"
+#include "platform/qt/detail/line_box.h"
 #include "platform/qt/detail/qt_text.h"
 #include "platform/qt/detail/registry.h"
 #include "platform/qt/detail/wrap_policy.h"
 
 #include <limits>
 
-#include <QContextMenuEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleHints>
-#include <QStyleOptionFrame>
 #include <QTextCursor>
 
 namespace platform {
@@ -67,104 +58,6 @@ void Notify(QWidget* sender, Notification notification)
         return;
     detail::Hooks().notify(container, entry->commandNumber, notification, handle);
 }
-
-// A single-line box lays out its whole line at every repaint, and the blinking caret repaints it
-// twice a second: holding megabytes, an idle box would keep a processor busy. While any box
-// holds that much, carets stay steady.
-constexpr int kSteadyCaretCharacters = 128 * 1024;
-int g_longBoxes = 0;
-int g_flashTimeBefore = 0;
-
-void CountLongBox(bool added)
-{
-    QStyleHints* hints = QGuiApplication::styleHints();
-    if (added && g_longBoxes++ == 0) {
-        g_flashTimeBefore = hints->cursorFlashTime();
-        hints->setCursorFlashTime(0);
-    } else if (!added && --g_longBoxes == 0) {
-        hints->setCursorFlashTime(g_flashTimeBefore);
-    }
-}
-
-// A single-line box shows its one line in the vertical middle. The space above and below the
-// line belongs to the box's border: a click there does not move the caret. A large paste is one
-// undo step without a record per character (see large_paste.h).
-class SingleLineEdit : public QLineEdit
-{
-public:
-    explicit SingleLineEdit(QWidget* parent)
-        : QLineEdit(parent)
-        , m_largePaste(new detail::LargePaste(*this))
-    {
-        connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
-            const bool isLong = text.size() >= kSteadyCaretCharacters;
-            if (isLong != m_long) {
-                m_long = isLong;
-                CountLongBox(isLong);
-            }
-        });
-    }
-    ~SingleLineEdit() override
-    {
-        if (m_long)
-            CountLongBox(false);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (InLine(event))
-            QLineEdit::mousePressEvent(event);
-    }
-    void mouseDoubleClickEvent(QMouseEvent* event) override
-    {
-        if (InLine(event))
-            QLineEdit::mouseDoubleClickEvent(event);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        // A large selection pasted with the middle button is taken here; the box pastes the rest.
-        if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()
-            && m_largePaste->PasteIfLarge(QClipboard::Selection)) {
-            event->accept();
-            return;
-        }
-        QLineEdit::mouseReleaseEvent(event);
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (m_largePaste->HandleKey(*event)) {
-            event->accept();
-            return;
-        }
-        QLineEdit::keyPressEvent(event);
-    }
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
-        // As the box's own: the standard menu, shown without waiting for it.
-        QMenu* menu = createStandardContextMenu();
-        if (!menu)
-            return;
-        m_largePaste->TakeOverMenu(*menu);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(event->globalPos());
-    }
-
-private:
-    bool InLine(const QMouseEvent* event) const
-    {
-        QStyleOptionFrame option;
-        initStyleOption(&option);
-        const QRect inner = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
-        const int lineHeight = fontMetrics().height();
-        const int lineTop = inner.top() + (inner.height() - lineHeight) / 2;
-        const int y = event->position().toPoint().y();
-        return y >= lineTop && y < lineTop + lineHeight;
-    }
-
-    detail::LargePaste* m_largePaste;
-    bool m_long = false;
-};
 
 // The toolkit's multi-line box crashes when it pastes from a clipboard that offers no format at
 // all, as an empty clipboard does on X11 (nothing copied in the session, or a selection whose
@@ -209,14 +102,13 @@ QWidget* MakeWidget(const ControlCreation& creation, QWidget* parent)
     const auto text = [&creation] { return detail::FromGbk(creation.text); };
     switch (creation.type) {
     case ControlType::singleLineEdit: {
-        auto* edit = new SingleLineEdit(parent);
+        auto* edit = new detail::LineBox(parent);
         edit->setFrame(creation.sunkenEdge);
         edit->setMaxLength(std::numeric_limits<int>::max());
         edit->setReadOnly(creation.readOnly);
         edit->setText(text());
         edit->setCursorPosition(0);
-        QObject::connect(
-            edit, &QLineEdit::textChanged, edit, [edit] { Notify(edit, Notification::changed); });
+        edit->setTextChangedHandler([edit] { Notify(edit, Notification::changed); });
         return edit;
     }
     case ControlType::multiLineEdit: {
@@ -279,7 +171,7 @@ WindowId CreateControl(const ControlCreation& creation)
     widget->setMouseTracking(true);
     if (!creation.accessibleName.empty())
         widget->setAccessibleName(detail::FromGbk(creation.accessibleName));
-    if (auto* line = qobject_cast<QLineEdit*>(widget))
+    if (auto* line = dynamic_cast<detail::LineBox*>(widget))
         line->setPlaceholderText(detail::NoChineseFontPlaceholder());
     else if (auto* box = qobject_cast<QPlainTextEdit*>(widget))
         box->setPlaceholderText(detail::NoChineseFontPlaceholder());

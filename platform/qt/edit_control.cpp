@@ -3,6 +3,7 @@
 #include "platform/edit_control.h"
 
 #include "platform/qt/detail/exact_text.h"
+#include "platform/qt/detail/line_box.h"
 #include "platform/qt/detail/qt_text.h"
 #include "platform/qt/detail/registry.h"
 #include "platform/qt/detail/spoken_changes.h"
@@ -12,7 +13,6 @@
 #include <limits>
 #include <utility>
 
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -43,7 +43,7 @@ private:
 std::size_t EditTextLength(WindowId edit)
 {
     QWidget* widget = detail::WidgetOf(edit);
-    if (auto* line = qobject_cast<QLineEdit*>(widget))
+    if (auto* line = dynamic_cast<detail::LineBox*>(widget))
         return static_cast<std::size_t>(line->text().size());
     if (auto* box = qobject_cast<QPlainTextEdit*>(widget))
         return static_cast<std::size_t>(std::max(0, box->document()->characterCount() - 1));
@@ -56,10 +56,8 @@ void EditSetSelection(WindowId edit, std::size_t start, std::size_t end)
     const std::size_t length = EditTextLength(edit);
     const int anchor = static_cast<int>(std::min(start, length));
     const int position = static_cast<int>(std::min(end, length));
-    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-        line->setCursorPosition(anchor);
-        if (position != anchor)
-            line->cursorForward(true, position - anchor);
+    if (auto* line = dynamic_cast<detail::LineBox*>(widget)) {
+        line->setSelection(anchor, position - anchor);
     } else if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) {
         QTextCursor cursor(box->document());
         cursor.setPosition(anchor);
@@ -78,7 +76,7 @@ void EditScrollCaret(WindowId edit)
 void EditReplaceSelection(WindowId edit, std::string_view gbk)
 {
     QWidget* widget = detail::WidgetOf(edit);
-    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+    if (auto* line = dynamic_cast<detail::LineBox*>(widget)) {
         const QString text = detail::FromGbk(gbk);
         // setText drops the undo history, as an insertion without an undo step should.
         const int start = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
@@ -104,7 +102,7 @@ void EditReplaceSelection(WindowId edit, std::string_view gbk)
 
 void EditSetTextLimit(WindowId edit, std::size_t limit)
 {
-    auto* line = qobject_cast<QLineEdit*>(detail::WidgetOf(edit));
+    auto* line = dynamic_cast<detail::LineBox*>(detail::WidgetOf(edit));
     if (!line)
         return; // The multi-line box has no limit of its own.
     const std::size_t largest = static_cast<std::size_t>(std::numeric_limits<int>::max());

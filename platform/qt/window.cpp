@@ -8,6 +8,7 @@
 #include "platform/qt/detail/exact_text.h"
 #include "platform/qt/detail/external_destruction.h"
 #include "platform/qt/detail/heap.h"
+#include "platform/qt/detail/line_box.h"
 #include "platform/qt/detail/qt_text.h"
 #include "platform/qt/detail/registry.h"
 #include "platform/qt/detail/spoken_changes.h"
@@ -25,7 +26,6 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QtGui/qguiapplication_platform.h>
@@ -237,7 +237,7 @@ std::string GetText(WindowId handle)
     const QWidget* widget = detail::WidgetOf(handle);
     if (!widget)
         return {};
-    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+    if (const auto* edit = dynamic_cast<const detail::LineBox*>(widget))
         return detail::ToGbk(edit->text());
     if (const auto* edit = qobject_cast<const QPlainTextEdit*>(widget)) {
         // Paragraph breaks are the box's line breaks; they read back as CR LF.
@@ -267,7 +267,7 @@ void SetText(WindowId handle, std::string_view gbk)
         return;
     }
     const QString text = detail::FromGbk(gbk);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    if (auto* edit = dynamic_cast<detail::LineBox*>(widget)) {
         const auto replaced = static_cast<std::size_t>(edit->text().size());
         edit->setText(text);
         detail::ReleaseFreedMemoryAfter(replaced);

@@ -5,6 +5,7 @@
 #include "app/loaded_windows.h"
 #include "chat/controls.h"
 #include "chat/window_definition.h"
+#include "platform/qt/detail/line_box.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/window.h"
 #include "services/properties.h"
@@ -17,7 +18,6 @@
 
 #include <QAccessible>
 #include <QAction>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -110,7 +110,7 @@ TEST_F(ChatWindowAccessibility, TheToolkitsOwnTextsAreChinese)
 
     // The catalogue's own words, "撤消" for undo among them.
     const char* expected[] = { "撤消", "重做", "剪切", "复制", "粘贴", "删除", "全选" };
-    auto* input = qobject_cast<QLineEdit*>(WidgetOf(编辑框2));
+    auto* input = dynamic_cast<platform::detail::LineBox*>(WidgetOf(编辑框2));
     ASSERT_NE(input, nullptr);
     QPlainTextEdit multiLine; // the history box's kind once it has turned multi-line
     const std::unique_ptr<QMenu> menus[] = {

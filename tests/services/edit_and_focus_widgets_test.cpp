@@ -6,6 +6,7 @@
 #include "app/loaded_windows.h"
 #include "chat/controls.h"
 #include "chat/window_definition.h"
+#include "platform/qt/detail/line_box.h"
 #include "services/edit_and_focus.h"
 #include "services/properties.h"
 #include "tests/support/gbk_literal.h"
@@ -15,7 +16,6 @@
 #include <string>
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -50,7 +50,7 @@ std::string Content(app::ControlRef editBox)
 // Selects characters `start` to `end` as the user would with the mouse.
 void Select(QWidget* widget, int start, int end)
 {
-    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+    if (auto* line = dynamic_cast<platform::detail::LineBox*>(widget)) {
         line->setSelection(start, end - start);
     } else if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) {
         QTextCursor cursor = box->textCursor();

@@ -3,6 +3,7 @@
 // loop.
 #include "app/frame.h"
 #include "app/load_window.h"
+#include "platform/qt/detail/line_box.h"
 #include "services/message_box.h"
 #include "tests/support/gbk_literal.h"
 #include "tests/support/message_box_driver.h"
@@ -16,7 +17,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -175,7 +175,7 @@ TEST(MessageBox, WindowTakesNoInputWhileTheBoxIsOpen)
     support::InitAndLoad(support::ChatShapedWindow());
     QWidget* window = support::UnitWidget(support::kWindowUnit);
     QWidget* send = support::UnitWidget(kSendButtonUnit);
-    auto* input = qobject_cast<QLineEdit*>(support::UnitWidget(kInputBoxUnit));
+    auto* input = dynamic_cast<platform::detail::LineBox*>(support::UnitWidget(kInputBoxUnit));
     ASSERT_NE(input, nullptr);
     ASSERT_TRUE(support::WaitUntilActive(window));
     input->setFocus();

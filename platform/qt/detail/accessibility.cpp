@@ -1,12 +1,13 @@
 // Accessible interfaces for the widgets that are plain QWidgets to the toolkit.
 //
 // The toolkit describes a QWidget without a class of its own as a client area, which screen
-// readers announce as a nameless filler: the top-level window would not be a frame and the label
-// would have no text. A factory gives both the role they play, and the window's announcement its
-// role of a notification; the toolkit asks it first.
+// readers announce as a nameless filler: the top-level window would not be a frame, the label
+// would have no text and the single-line box no text to read. A factory gives both the role they
+// play, and the window's announcement its role of a notification; the toolkit asks it first.
 #include "platform/qt/detail/accessibility.h"
 
 #include "platform/qt/detail/label.h"
+#include "platform/qt/detail/line_box.h"
 #include "platform/qt/detail/spoken_changes.h"
 #include "platform/qt/detail/top_level_window.h"
 
@@ -45,6 +46,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
         return new LabelAccessible(label);
     if (dynamic_cast<TopLevelWindow*>(widget))
         return new QAccessibleWidget(widget, QAccessible::Window);
+    if (QAccessibleInterface* box = LineBox::MakeAccessible(widget))
+        return box;
     if (dynamic_cast<Announcement*>(widget))
         return new QAccessibleWidget(widget, QAccessible::Notification);
     return nullptr;

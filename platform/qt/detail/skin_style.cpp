@@ -1,5 +1,7 @@
 #include "platform/qt/detail/skin_style.h"
 
+#include "platform/qt/detail/line_box.h"
+
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -41,7 +43,7 @@ bool IsGroupBox(const QWidget* widget)
 
 bool IsLineEdit(const QWidget* widget)
 {
-    return qobject_cast<const QLineEdit*>(widget);
+    return qobject_cast<const QLineEdit*>(widget) || dynamic_cast<const LineBox*>(widget);
 }
 
 bool IsPlainTextEdit(const QWidget* widget)
