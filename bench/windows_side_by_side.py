@@ -139,7 +139,8 @@ def main():
     print(f"{'':46}{'program':>14}{'beside it':>14}  {'':16}{'ratio':>7}")
     for label, mine, other, what, unit in rows:
         ratio = mine / other if other and other == other else NAN
-        print(f"{label:46}{mine:11.1f} {unit:2}{other:11.1f} {unit:2}  {what:16}{ratio:6.2f}x")
+        digits = 1 if unit else 0
+        print(f"{label:46}{mine:11.{digits}f} {unit:2}{other:11.{digits}f} {unit:2}  {what:16}{ratio:6.2f}x")
 
 
 if __name__ == "__main__":
