@@ -24,9 +24,9 @@ void WaitProcessingEvents(std::int32_t milliseconds)
         if (elapsed > duration)
             return;
         const std::uint32_t remaining = duration - elapsed + 1;
-        // The wait wakes for every message, what the handlers of the last pass posted included,
-        // and handles all that is waiting then: no pass in between would find anything more, and
-        // under some systems every look at an empty queue costs a request and gives up the processor.
+        // Each wait returns at once for whatever is in the queue, what the last handlers posted
+        // included, so no pass is needed between waits: on some systems every look at an empty
+        // queue costs a request to the window system and gives the processor away.
         if (platform::IsQuitRequested())
             platform::SleepMilliseconds(remaining);
         else

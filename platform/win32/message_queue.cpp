@@ -23,7 +23,8 @@ constexpr UINT kAllButInput = PM_QS_POSTMESSAGE | PM_QS_PAINT | PM_QS_SENDMESSAG
 // server for every message); the timer stays armed as long as the waits that follow one another
 // end at the same time, as the delay's waits do, so that it is set once for all of them. Its
 // procedure kills it when somebody else's loop (a message box's) dispatches it.
-struct WakeUpTimer {
+struct WakeUpTimer
+{
     UINT_PTR id = 0;
     DWORD deadline = 0; // GetTickCount() when it is due
 };
