@@ -7,11 +7,18 @@
 # threads) and of the Wine server over the two shakes, the same over as long a time of the
 # window left alone, and over two more shakes. Figures, never asserted.
 #
+# With --calls N, N more rounds each count the requests to the Wine server over two shakes after
+# two first ones, from the trace of a Wine server started for the round: what the program asks
+# of the system, which does not depend on the machine's load as processor times do (the trace
+# slows the server, so these rounds are not timed).
+#
 #   windows_shake_bench.py --program build-windows/hehe-chat.exe
-#       --plain build-windows/bench/windows/plain_window_win32.exe [--rounds 5]
+#       --plain build-windows/bench/windows/plain_window_win32.exe [--rounds 5] [--calls 3]
 
 import argparse
+import collections
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -91,31 +98,102 @@ def one_round(binary, artifacts):
         return shaking, idle, again
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--plain", required=True)
-    parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--artifacts", default=os.path.join(os.getcwd(), "windows-shake-artifacts"))
-    options = parser.parse_args()
-    program = os.path.abspath(options.program)
-    # Both in the program's prefix, made first if need be.
-    os.environ.setdefault("HEHE_WINE_PREFIX", os.path.join(os.path.dirname(program), "wine-prefix"))
-    wine_prefix.ensure(os.environ["HEHE_WINE_PREFIX"])
-    contenders = [("program", program), ("plain Win32", os.path.abspath(options.plain))]
+def request_counts(trace):
+    """{request: times asked} in a part of the Wine server's trace (wineserver -d1): one line
+    "<thread>: <request>( <fields> )" for each request, and one "<thread>: <request>() = ..."
+    for its reply, which is not counted."""
+    counts = collections.Counter()
+    for line in trace.splitlines():
+        found = REQUEST_LINE.match(line)
+        if found and not found.group(2):
+            counts[found.group(1)] += 1
+    return counts
+
+
+REQUEST_LINE = re.compile(r"[0-9a-f]{4,8}: (\w+)\((\) = )?")
+
+
+def counted_round(binary, artifacts):
+    """{request: times asked} of every client of the Wine server over two shakes after two first
+    ones: a Wine server of the session's own traces every request."""
+    with harness.Session(binary, artifacts) as session:
+        session.start_display()
+        env = session.env()
+        wine_prefix.ensure(session.wine_prefix)
+        # The prefix's server as wine_prefix.ensure left it is ended; this one traces.
+        for flag in ("-k", "-w"):
+            subprocess.run(["wineserver", flag], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        trace_path = os.path.join(session.artifacts, "server-trace.txt")
+        with open(trace_path, "wb") as trace:
+            server = subprocess.Popen(["wineserver", "--foreground", "--debug=1"], env=env,
+                                      stdout=trace, stderr=trace)
+        session.keep_helper(server)
+        time.sleep(1.0)
+        session.start()
+        session.wait_until_still(1.0)
+        place = session.frame_rect()[:2]
+        for _ in range(SHAKES):
+            session.click(harness.SHAKE_BUTTON)
+            back_and_still(session, place, time.monotonic())
+        time.sleep(1.0)
+        start = os.path.getsize(trace_path)
+        for _ in range(SHAKES):
+            session.click(harness.SHAKE_BUTTON)
+            back_and_still(session, place, time.monotonic())
+        end = os.path.getsize(trace_path)
+    with open(trace_path, "rb") as trace:
+        trace.seek(start)
+        return request_counts(trace.read(end - start).decode("utf-8", "replace"))
+
+
+def print_calls(contenders, counted):
+    print()
+    print(f"Requests to the Wine server over two shakes after two first ones (its trace), "
+          f"{len(next(iter(counted.values())))} rounds each: medians, spread in brackets")
+    print(f"{'':34}" + "".join(f"{name:>26}" for name, _ in contenders) + f"{'ratio':>8}")
+    kinds = collections.Counter()
+    for rounds in counted.values():
+        for counts in rounds:
+            kinds.update(counts)
+    rows = [("all requests", None)] + [(kind, kind) for kind, _ in kinds.most_common(8)]
+    for label, kind in rows:
+        medians = []
+        cells = []
+        for name, _ in contenders:
+            values = [counts[kind] if kind else sum(counts.values()) for counts in counted[name]] or [float("nan")]
+            median = statistics.median(values)
+            medians.append(median)
+            cells.append(f"{median:7.0f} [{min(values):.0f}..{max(values):.0f}]")
+        ratio = medians[0] / medians[1] if medians[1] else float("nan")
+        print(f"{label:34}" + "".join(f"{cell:>26}" for cell in cells) + f"{ratio:7.2f}x")
+    ratios = [requests(p) / requests(q) for p, q in zip(*(counted[name] for name, _ in contenders))]
+    print("all requests, round by round: " + ", ".join(f"{r:.2f}x" for r in ratios))
+
+
+def alternate(contenders, rounds, artifacts, measure):
+    """{name: [measure(binary, its artifacts) of each round]}, the contenders in turn, the order
+    reversed every other round."""
     results = {name: [] for name, _ in contenders}
-    for run in range(options.rounds):
+    for run in range(rounds):
         order = contenders if run % 2 == 0 else list(reversed(contenders))
         for name, binary in order:
             try:
-                results[name].append(one_round(binary, os.path.join(options.artifacts, name.replace(" ", "-"))))
+                results[name].append(measure(binary, os.path.join(artifacts, name.replace(" ", "-"))))
             except harness.HarnessError as error:
                 # A loaded machine can leave a move behind; the round is left out, and said so.
                 print(f"round {run + 1}, {name}: left out: {error}", flush=True)
+    return results
 
+
+def requests(counts):
+    """All requests in request_counts()."""
+    return sum(counts.values())
+
+
+def print_times(contenders, results, rounds):
     with open("/proc/loadavg") as handle:
         load = " ".join(handle.read().split()[:3])
-    print(f"Two shakes under Wine: {options.rounds} alternating rounds each, on Xvfb with openbox; "
+    print(f"Two shakes under Wine: {rounds} alternating rounds each, on Xvfb with openbox; "
           f"load average {load}")
     print("medians, spread (min..max) in brackets; ratio = the program's median / the plain program's")
     print(f"{'':34}" + "".join(f"{name:>26}" for name, _ in contenders) + f"{'ratio':>8}")
@@ -135,6 +213,27 @@ def main():
     for name, _ in contenders:
         shares = [r[0][0] / r[0][2] * 100 for r in results[name]] or [float("nan")]
         print(f"{name}: {statistics.median(shares):.1f} % of a processor during the shakes")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--plain", required=True)
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--calls", type=int, default=0, help="rounds that count requests to the Wine server")
+    parser.add_argument("--artifacts", default=os.path.join(os.getcwd(), "windows-shake-artifacts"))
+    options = parser.parse_args()
+    program = os.path.abspath(options.program)
+    # Both in the program's prefix, made first if need be.
+    os.environ.setdefault("HEHE_WINE_PREFIX", os.path.join(os.path.dirname(program), "wine-prefix"))
+    wine_prefix.ensure(os.environ["HEHE_WINE_PREFIX"])
+    contenders = [("program", program), ("plain Win32", os.path.abspath(options.plain))]
+    results = alternate(contenders, options.rounds, options.artifacts, one_round)
+    counted = alternate(contenders, options.calls, options.artifacts, counted_round)
+    if options.rounds:
+        print_times(contenders, results, options.rounds)
+    if all(counted.values()):
+        print_calls(contenders, counted)
 
 
 if __name__ == "__main__":

@@ -31,17 +31,12 @@ def stripped_size(program):
         return os.path.getsize(stripped)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--plain", required=True)
-    parser.add_argument("--runs", type=int, default=15)
-    parser.add_argument("--artifacts", default=os.path.join(os.getcwd(), "windows-startup-artifacts"))
-    options = parser.parse_args()
-    program = os.path.abspath(options.program)
-    contenders = [("program", ["wine", program]), ("plain Win32", ["wine", os.path.abspath(options.plain)])]
+def run_starts(program, plain, runs, artifacts):
+    """{"program": [...], "plain Win32": [...]}: per start, (mapped, settled, processor seconds,
+    peak resident bytes), after one warm-up start each."""
+    contenders = [("program", ["wine", program]), ("plain Win32", ["wine", plain])]
     results = {name: [] for name, _ in contenders}
-    with harness.Session(program, options.artifacts) as session:
+    with harness.Session(program, artifacts) as session:
         wine_prefix.ensure(session.wine_prefix)
         session.start_display()
         recorder = startup_bench.MapRecorder(session.display)
@@ -51,34 +46,49 @@ def main():
             # reads everything from disk.
             for _, command in contenders:
                 startup_bench.one_start(session, recorder, command, env)
-            for run in range(options.runs):
+            for run in range(runs):
                 order = contenders if run % 2 == 0 else list(reversed(contenders))
                 for name, command in order:
                     results[name].append(startup_bench.one_start(session, recorder, command, env))
         finally:
             recorder.close()
+    return results
 
+
+def print_starts(results, runs, program, plain):
     with open("/proc/loadavg") as handle:
         load = " ".join(handle.read().split()[:3])
-    print(f"Windows start-up under Wine: {options.runs} alternating warm runs each, on Xvfb with "
+    print(f"Windows start-up under Wine: {runs} alternating warm runs each, on Xvfb with "
           f"openbox; load average {load}")
     print("medians, spread (min..max) in brackets; ratio = the program's median / the plain program's")
     labels = [("window mapped", 0, "ms", 1e3), ("drawing settled", 1, "ms", 1e3),
               ("processor time", 2, "ms", 1e3), ("peak resident", 3, "MB", 1 / 1e6)]
-    print(f"{'':18}" + "".join(f"{name:>28}" for name, _ in contenders) + f"{'ratio':>8}")
+    print(f"{'':18}" + "".join(f"{name:>28}" for name in results) + f"{'ratio':>8}")
     for label, index, unit, scale in labels:
         medians = []
         cells = []
-        for name, _ in contenders:
+        for name in results:
             values = [r[index] for r in results[name]]
             median = statistics.median(values)
             medians.append(median)
             cells.append(f"{median * scale:7.1f} {unit} [{min(values) * scale:.0f}..{max(values) * scale:.0f}]")
         ratio = medians[0] / medians[1] if medians[1] else float("nan")
         print(f"{label:18}" + "".join(f"{cell:>28}" for cell in cells) + f"{ratio:7.2f}x")
-    sizes = [stripped_size(program), stripped_size(os.path.abspath(options.plain))]
+    sizes = [stripped_size(program), stripped_size(plain)]
     print(f"{'stripped size':18}{sizes[0] / 1024:>24.0f} KiB{sizes[1] / 1024:>24.0f} KiB"
           f"{sizes[0] / sizes[1]:7.2f}x")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--plain", required=True)
+    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--artifacts", default=os.path.join(os.getcwd(), "windows-startup-artifacts"))
+    options = parser.parse_args()
+    program = os.path.abspath(options.program)
+    results = run_starts(program, os.path.abspath(options.plain), options.runs, options.artifacts)
+    print_starts(results, options.runs, program, os.path.abspath(options.plain))
 
 
 if __name__ == "__main__":

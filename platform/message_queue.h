@@ -27,8 +27,9 @@ inline constexpr int kPendingBudgetMilliseconds = 100;
 // included: that input arrived earlier and would otherwise wait for something new to arrive.
 void WakeUpQueue();
 // Blocks until an event arrives or `timeoutMilliseconds` have passed, whichever comes first, and
-// handles what arrived; with `keepWaiting`, keys and clicks stay queued as ProcessPendingMessages
-// keeps them. Returns at once while a quit is requested. May run handlers.
+// handles what arrived: at least the first event, what came with it either now or in the next
+// pump, which then finds it at once. With `keepWaiting`, keys and clicks stay queued as
+// ProcessPendingMessages keeps them. Returns at once while a quit is requested. May run handlers.
 void WaitForMessages(std::uint32_t timeoutMilliseconds, UserInput input = UserInput::handle);
 
 // The quit request stays pending until TakeQuitRequest; while it is pending nothing is handled.

@@ -13,17 +13,20 @@ void WaitProcessingEvents(std::int32_t milliseconds)
         return;
     const auto duration = static_cast<std::uint32_t>(milliseconds);
     const std::uint32_t start = platform::TickCount();
+    // Two passes over what was waiting when the wait began: a message that the first pass's
+    // handlers post (a repaint after a move, a notification) is handled before the wait goes on,
+    // and a wait of 1 ms still handles all of it.
+    app::ProcessPendingEvents();
+    app::ProcessPendingEvents();
     for (;;) {
-        // Two passes before every look at the clock: a message that a pass's handlers post (a
-        // repaint after a move, a notification) is handled in the same round, and a wait of 1 ms
-        // still handles what was waiting when it was called.
-        app::ProcessPendingEvents();
-        app::ProcessPendingEvents();
         // Elapsed time as an unsigned difference stays right when the tick count wraps.
         const std::uint32_t elapsed = platform::TickCount() - start;
         if (elapsed > duration)
             return;
         const std::uint32_t remaining = duration - elapsed + 1;
+        // Each wait returns at once for whatever is in the queue, what the last handlers posted
+        // included, so no pass is needed between waits: on some systems every look at an empty
+        // queue costs a request to the window system and gives the processor away.
         if (platform::IsQuitRequested())
             platform::SleepMilliseconds(remaining);
         else

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <oleacc.h>
 #include <string>
 #include <vector>
@@ -517,6 +518,54 @@ TEST_F(Backend, HeldInputStaysQueuedInOrderWhileOtherMessagesAreHandled)
     EXPECT_EQ(platform::GetText(edit), "");
     Pump();
     EXPECT_EQ(platform::GetText(edit), "kl");
+}
+
+// Whether a timer of the thread comes due within `milliseconds`: what a timer left running by a
+// wait would do, waking the idle program again and again.
+bool ATimerComesDueWithin(DWORD milliseconds)
+{
+    return ::MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_TIMER, 0) != WAIT_TIMEOUT;
+}
+
+// Waits as the delay does: again and again until a deadline, whatever wakes each wait.
+void WaitUntil(DWORD milliseconds)
+{
+    const DWORD start = ::GetTickCount();
+    for (DWORD elapsed = 0; elapsed <= milliseconds; elapsed = ::GetTickCount() - start)
+        platform::WaitForMessages(milliseconds - elapsed + 1);
+}
+
+TEST_F(Backend, WaitsWithATimeoutHandleWhatArrivesLastTheirTimeAndLeaveNoTimerRunning)
+{
+    const WindowId edit = Edit(platform::ControlType::singleLineEdit);
+    Pump();
+    // A key that arrives in the middle of the waits, from somebody else's timer.
+    static WindowId s_target;
+    s_target = edit;
+    const UINT_PTR arrival = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR id, DWORD) {
+        ::KillTimer(nullptr, id);
+        Press(s_target, 'W');
+    });
+    ASSERT_NE(arrival, 0u);
+    const DWORD start = ::GetTickCount();
+    WaitUntil(80);
+    EXPECT_GE(::GetTickCount() - start, 80u);
+    Pump();
+    EXPECT_EQ(platform::GetText(edit), "w");
+    // The main loop's wait, woken by a message, stops the waits' timer if it is still running.
+    ::PostMessageW(platform::win32::HwndOf(edit), WM_CHAR, 'x', 1);
+    platform::WaitForMessages(std::numeric_limits<std::uint32_t>::max());
+    EXPECT_FALSE(ATimerComesDueWithin(150));
+
+    // A wait that nothing wakes lasts its time, and its timer goes with it.
+    for (const std::uint32_t milliseconds : { 3u, 30u }) {
+        SCOPED_TRACE(milliseconds);
+        const DWORD before = ::GetTickCount();
+        platform::WaitForMessages(milliseconds);
+        EXPECT_GE(::GetTickCount() - before, milliseconds);
+        EXPECT_FALSE(ATimerComesDueWithin(150));
+    }
+    EXPECT_EQ(platform::GetText(edit), "wx");
 }
 
 TEST_F(Backend, TheOuterSizeIsTheOneAskedForAndMovesAreExact)
