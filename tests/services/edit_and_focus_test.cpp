@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "services/edit_and_focus.h"
 #include "services/properties.h"
+#include "tests/services/append_cases.h"
 #include "tests/support/gbk_literal.h"
 #include "tests/support/input.h"
 
@@ -43,27 +44,8 @@ std::string Content(app::ControlRef editBox)
     return std::string(ReadProperty(editBox, EditBoxProperty::content).AsText().View());
 }
 
-// The history box as the chat actions leave it (multi-line) and the input box (single-line).
-struct BoxCase
-{
-    const char* name;
-    app::ControlRef box;
-    bool multiLine;
-    const char* earlier; // UTF-8 text the box holds before an append
-    const char* first;   // UTF-8 texts to append
-    const char* second;
-};
-
-const BoxCase kBoxCases[] = {
-    { "HistoryBox", 编辑框1, true, "我 说：\r\n早上好\r\n你 说：\r\n早\r\n",
-        "我 说：\r\n吃了吗\r\n", "你 说：\r\n还没\r\n" },
-    { "InputBox", 编辑框2, false, "早上好，今天天气不错", "吃了吗", "还没" },
-};
-
-void PrintTo(const BoxCase& boxCase, std::ostream* out)
-{
-    *out << boxCase.name;
-}
+using support::BoxCase;
+using support::kBoxCases;
 
 class AppendTextTest : public testing::TestWithParam<BoxCase>
 {
