@@ -1,5 +1,5 @@
-// The child controls: the system's EDIT, BUTTON and STATIC controls, and the program's own
-// multi-line box where a box wraps its lines.
+// The child controls: the system's EDIT, BUTTON and STATIC controls, and the program's own edit
+// box for the single-line boxes and wherever a multi-line box wraps its lines.
 #include "platform/controls.h"
 
 #include "platform/win32/detail/dialog_font.h"
@@ -28,7 +28,10 @@ NativeKind KindFor(const ControlCreation& creation)
         editStyle |= ES_NOHIDESEL;
     switch (creation.type) {
     case ControlType::singleLineEdit:
-        return { L"EDIT", editStyle | ES_LEFT | ES_AUTOHSCROLL, edgeStyle };
+        // The system's single-line box takes seconds for a long paste and as long again for
+        // every character typed after it, and keeps the room of its longest text; the program's
+        // own box, without ES_MULTILINE, keeps one line that scrolls sideways.
+        return { detail::HistoryViewClassName(), editStyle | ES_LEFT | ES_AUTOHSCROLL, edgeStyle };
     case ControlType::multiLineEdit: {
         DWORD style = editStyle | ES_LEFT | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
         if (creation.verticalScrollBar)

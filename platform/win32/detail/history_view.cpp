@@ -4,6 +4,7 @@
 
 #include "platform/detail/wrap_rule.h"
 #include "platform/win32/detail/clipboard.h"
+#include "platform/win32/detail/out_of_memory.h"
 #include "platform/win32/detail/wide_text.h"
 
 #include <algorithm>
@@ -179,7 +180,7 @@ enum class ChangeKind {
 class HistoryView
 {
 public:
-    explicit HistoryView(HWND hwnd);
+    HistoryView(HWND hwnd, bool singleLine);
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool WrapsAtWords() const { return m_wrapsAtWords; }
@@ -245,6 +246,16 @@ private:
     void Changed(ChangeKind kind);
 
     HWND m_hwnd;
+    // One line that never wraps and scrolls sideways, as the single-line box does: the whole
+    // text is one paragraph, line breaks included.
+    bool m_singleLine = false;
+    // How far the line is scrolled to the left, in pixels (single line only).
+    int m_scrollX = 0;
+    // A position of the single line and its x, kept so that the caret's place at the end of a
+    // long line is found without measuring the line from its start again; only text before the
+    // position keeps it.
+    std::size_t m_xKnownAt = 0;
+    int m_xKnown = 0;
     std::wstring m_text;
     std::vector<Paragraph> m_paragraphs { Paragraph {} };
     CharacterWidths m_widths;
@@ -267,8 +278,9 @@ private:
     UndoStep m_undo;
 };
 
-HistoryView::HistoryView(HWND hwnd)
+HistoryView::HistoryView(HWND hwnd, bool singleLine)
     : m_hwnd(hwnd)
+    , m_singleLine(singleLine)
 {
     m_widths.SetFont(nullptr);
 }
@@ -335,6 +347,13 @@ int HistoryView::Advance(std::size_t position, std::size_t units, int x)
 std::vector<Paragraph> HistoryView::Split(std::size_t from, std::size_t to) const
 {
     std::vector<Paragraph> paragraphs;
+    if (m_singleLine) {
+        Paragraph whole;
+        whole.start = static_cast<std::uint32_t>(from);
+        whole.length = static_cast<std::uint32_t>(to - from);
+        paragraphs.push_back(std::move(whole));
+        return paragraphs;
+    }
     std::size_t start = from;
     const std::wstring_view text(m_text);
     while (true) {
@@ -363,6 +382,10 @@ std::vector<Paragraph> HistoryView::Split(std::size_t from, std::size_t to) cons
 // point in any case. White space at a line's end hangs past it.
 void HistoryView::LayOut(Paragraph& paragraph, std::size_t keptLines)
 {
+    if (m_singleLine) {
+        paragraph.lineStarts.clear();
+        return;
+    }
     keptLines = std::min(keptLines, paragraph.LineCount());
     paragraph.lineStarts.resize(keptLines > 0 ? keptLines - 1 : 0);
     std::size_t lineStart = paragraph.lineStarts.empty() ? 0 : paragraph.lineStarts.back();
@@ -426,17 +449,24 @@ void HistoryView::SetWholeText(std::wstring_view text)
     text = text.substr(0, std::min(text.size(), m_limit));
     m_text.assign(text);
     m_text.shrink_to_fit();
-    m_wrapsAtWords = WrapsAtWordsForWholeText(Utf16Of(m_text));
+    m_wrapsAtWords = m_singleLine || WrapsAtWordsForWholeText(Utf16Of(m_text));
     m_paragraphs = Split(0, m_text.size());
     LayOutAll();
     m_anchor = m_caret = 0;
     m_caretAtLineEnd = false;
     m_undo = {};
     m_topLine = 0;
+    m_scrollX = 0;
+    m_xKnownAt = 0;
+    m_xKnown = 0;
     UpdateScrollBar();
     UpdateCaret();
     ::InvalidateRect(m_hwnd, nullptr, FALSE);
     ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, m_hwnd, OBJID_CLIENT, CHILDID_SELF);
+    // The single-line box tells its parent of a whole new text too.
+    if (m_singleLine)
+        ::SendMessageW(::GetParent(m_hwnd), WM_COMMAND,
+            MAKEWPARAM(::GetDlgCtrlID(m_hwnd), EN_CHANGE), reinterpret_cast<LPARAM>(m_hwnd));
 }
 
 // Puts `inserted` in place of the text from `from` to `to`, lays out again only the paragraphs
@@ -454,7 +484,7 @@ void HistoryView::Replace(
 
     // The run without a break point that ends where the text goes in goes on into it.
     const bool wrappedAtWords = m_wrapsAtWords;
-    if (m_wrapsAtWords) {
+    if (m_wrapsAtWords && !m_singleLine) {
         std::size_t carried = 0;
         for (std::size_t index = from; index > 0 && carried < kLongRunCharacters;
              --index, ++carried) {
@@ -497,7 +527,16 @@ void HistoryView::Replace(
         m_paragraphs[first].lineStarts.begin()
             + static_cast<std::ptrdiff_t>(keptLines > 0 ? keptLines - 1 : 0));
 
+    if (m_xKnownAt > from
+        || (m_xKnownAt == from && from > 0
+            && (IsHighSurrogate(m_text[from - 1]) || m_text[from - 1] == L'\r'))) {
+        m_xKnownAt = 0;
+        m_xKnown = 0;
+    }
     m_text.replace(from, to - from, inserted);
+    // A text made much shorter does not keep the room the longer one took.
+    if (m_text.capacity() > 2 * m_text.size() + 4096)
+        m_text.shrink_to_fit();
     const std::ptrdiff_t delta
         = static_cast<std::ptrdiff_t>(inserted.size()) - static_cast<std::ptrdiff_t>(to - from);
     std::vector<Paragraph> region = Split(
@@ -592,10 +631,19 @@ int HistoryView::XOf(std::size_t position, bool atLineEnd)
 {
     const auto [start, end] = LineRange(LineOf(position, atLineEnd));
     int x = 0;
-    for (std::size_t index = start; index < std::min(position, end);) {
+    std::size_t index = start;
+    if (m_singleLine && m_xKnownAt <= position) {
+        index = m_xKnownAt;
+        x = m_xKnown;
+    }
+    while (index < std::min(position, end)) {
         const std::size_t units = UnitsAt(index);
         x = Advance(index, units, x);
         index += units;
+    }
+    if (m_singleLine && index <= end) {
+        m_xKnownAt = index;
+        m_xKnown = x;
     }
     return x;
 }
@@ -627,7 +675,7 @@ std::size_t HistoryView::PositionAt(POINT point, bool& atLineEnd)
     long long line = static_cast<long long>(m_topLine)
         + (point.y >= 0 ? point.y / lineHeight : -1 - (-point.y - 1) / lineHeight);
     line = std::clamp<long long>(line, 0, static_cast<long long>(LineCount()) - 1);
-    return PositionIn(static_cast<std::size_t>(line), point.x - m_margin, atLineEnd);
+    return PositionIn(static_cast<std::size_t>(line), point.x - m_margin + m_scrollX, atLineEnd);
 }
 
 // -- sizes and scrolling ----------------------------------------------------------------------
@@ -643,6 +691,8 @@ void HistoryView::Measure()
     m_wrapWidth = std::max(1, m_clientWidth - 2 * m_margin);
     LayOutAll();
     ScrollTo(m_topLine);
+    if (m_singleLine)
+        ScrollCaretIntoView();
 }
 
 std::size_t HistoryView::VisibleLines() const
@@ -666,6 +716,23 @@ void HistoryView::ScrollTo(std::size_t topLine)
 
 void HistoryView::ScrollCaretIntoView()
 {
+    if (m_singleLine) {
+        // The line moves sideways by a quarter of the box at a time, so that typing on at the
+        // end does not move it with every character.
+        const int width = std::max(1, m_clientWidth - 2 * m_margin);
+        const int x = XOf(m_caret, false);
+        int scroll = m_scrollX;
+        if (x < scroll)
+            scroll = std::max(0, x - width / 4);
+        else if (x > scroll + width)
+            scroll = x - width + width / 4;
+        if (scroll != m_scrollX) {
+            m_scrollX = scroll;
+            ::InvalidateRect(m_hwnd, nullptr, FALSE);
+        }
+        UpdateCaret();
+        return;
+    }
     const std::size_t line = LineOf(m_caret, m_caretAtLineEnd);
     const std::size_t visible = VisibleLines();
     if (line < m_topLine)
@@ -697,8 +764,8 @@ void HistoryView::UpdateCaret()
         ::SetCaretPos(-1000, -1000);
         return;
     }
-    const int x
-        = std::min(m_margin + XOf(m_caret, m_caretAtLineEnd), std::max(0, m_clientWidth - 1));
+    const int x = std::min(m_margin + XOf(m_caret, m_caretAtLineEnd) - m_scrollX,
+        std::max(0, m_clientWidth - 1));
     ::SetCaretPos(x, static_cast<int>(line - m_topLine) * m_widths.LineHeight());
 }
 
@@ -746,7 +813,11 @@ void HistoryView::Paste()
     if (ReadOnly())
         return;
     std::wstring text = ClipboardText(m_hwnd);
-    text.erase(std::find(text.begin(), text.end(), L'\0'), text.end());
+    // The single-line box takes the whole text, leaving out only the NULs no text can hold.
+    if (m_singleLine)
+        std::erase(text, L'\0');
+    else
+        text.erase(std::find(text.begin(), text.end(), L'\0'), text.end());
     if (!text.empty())
         ReplaceSelection(text, ChangeKind::other);
 }
@@ -914,6 +985,9 @@ void HistoryView::OnCharacter(wchar_t character)
             Replace(m_caret - UnitsBefore(m_caret), m_caret, {}, ChangeKind::other);
         return;
     }
+    // A single line takes no line break or tab from the keyboard; the window has Enter and Tab.
+    if (m_singleLine && (character == L'\r' || character == L'\n' || character == L'\t'))
+        return;
     if (character == L'\r') {
         ReplaceSelection(L"\r\n", ChangeKind::typing);
         return;
@@ -954,7 +1028,8 @@ void HistoryView::OnMouseMove(POINT point)
     const std::size_t position = PositionAt(point, atLineEnd);
     Select(m_anchor, position, atLineEnd);
     ScrollCaretIntoView();
-    const bool outside = point.y < 0 || point.y >= m_clientHeight;
+    const bool outside = m_singleLine ? point.x < 0 || point.x >= m_clientWidth
+                                      : point.y < 0 || point.y >= m_clientHeight;
     if (outside)
         ::SetTimer(m_hwnd, kDragScrollTimer, kDragScrollInterval, nullptr);
     else
@@ -1128,20 +1203,39 @@ void HistoryView::DrawLine(HDC context, std::size_t line, int top, int right, HB
         if (runEnd == runStart)
             return;
         if (selected) {
-            const RECT highlight { m_margin + runX, top, m_margin + x, top + lineHeight };
+            const RECT highlight { m_margin + runX - m_scrollX, top, m_margin + x - m_scrollX,
+                top + lineHeight };
             ::FillRect(context, &highlight, ::GetSysColorBrush(COLOR_HIGHLIGHT));
         }
         if (m_text[runStart] != L'\t') {
             ::SetTextColor(context, selected ? ::GetSysColor(COLOR_HIGHLIGHTTEXT) : textColour);
-            ::ExtTextOutW(context, m_margin + runX, top, ETO_CLIPPED, &whole,
+            ::ExtTextOutW(context, m_margin + runX - m_scrollX, top, ETO_CLIPPED, &whole,
                 m_text.data() + runStart, static_cast<UINT>(runEnd - runStart), advances.data());
         }
         advances.clear();
     };
     bool runSelected = false;
     bool runTab = false;
-    for (std::size_t index = start; index < end;) {
+    std::size_t index = start;
+    if (m_singleLine && m_xKnownAt > start && m_xKnownAt <= end && m_xKnown <= m_scrollX) {
+        index = runStart = m_xKnownAt;
+        x = runX = m_xKnown;
+    }
+    while (index < end) {
         const std::size_t units = UnitsAt(index);
+        if (m_singleLine) {
+            // Only what lies in sight of a line scrolled sideways is drawn.
+            if (x - m_scrollX > right)
+                break;
+            const int next = Advance(index, units, x);
+            if (next <= m_scrollX) {
+                x = next;
+                index += units;
+                runStart = index;
+                runX = x;
+                continue;
+            }
+        }
         const bool selected = index >= selectionStart && index < selectionEnd;
         const bool tab = m_text[index] == L'\t';
         if (index != runStart && (selected != runSelected || tab || runTab)) {
@@ -1160,7 +1254,7 @@ void HistoryView::DrawLine(HDC context, std::size_t line, int top, int right, HB
         x = next;
         index += units;
     }
-    flush(end, runSelected);
+    flush(index, runSelected);
 }
 
 // -- messages ---------------------------------------------------------------------------------
@@ -1193,6 +1287,8 @@ LRESULT HistoryView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         m_widths.SetFont(m_font);
+        m_xKnownAt = 0;
+        m_xKnown = 0;
         m_margin = std::max(1, m_widths.AverageWidth() / 4);
         m_wrapWidth = 0;
         m_clientWidth = -1;
@@ -1290,6 +1386,8 @@ LRESULT HistoryView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             ReplaceSelection({}, ChangeKind::other);
         return 0;
     case WM_GETDLGCODE:
+        if (m_singleLine)
+            return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL;
         return DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_HASSETSEL | DLGC_WANTALLKEYS;
     case WM_SETFOCUS:
         m_focused = true;
@@ -1374,7 +1472,8 @@ LRESULT CALLBACK ViewProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 {
     HistoryView* view = ViewOf(hwnd);
     if (message == WM_NCCREATE && !view) {
-        view = new HistoryView(hwnd);
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        view = new HistoryView(hwnd, !(creation->style & ES_MULTILINE));
         ::SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(view));
     }
     if (!view)
@@ -1397,7 +1496,7 @@ const wchar_t* HistoryViewClassName()
         WNDCLASSEXW windowClass {};
         windowClass.cbSize = sizeof windowClass;
         windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = &ViewProcedure;
+        windowClass.lpfnWndProc = &GuardedProcedure<ViewProcedure>;
         windowClass.cbWndExtra = sizeof(HistoryView*);
         windowClass.hInstance = ::GetModuleHandleW(nullptr);
         windowClass.hCursor = ::LoadCursorW(nullptr, IDC_IBEAM);
