@@ -354,6 +354,116 @@ void TypeCharacters(WindowId edit, const std::wstring& characters)
         ::PostMessageW(platform::win32::HwndOf(edit), WM_CHAR, character, 1);
 }
 
+std::size_t g_changes = 0;
+
+DWORD SelectionEnd(WindowId edit)
+{
+    DWORD end = 0;
+    ::SendMessageW(platform::win32::HwndOf(edit), EM_GETSEL, 0, reinterpret_cast<LPARAM>(&end));
+    return end;
+}
+
+// What reaches the single-line box from the keyboard: characters, a character beyond U+FFFF as
+// its two halves, never a line break or a tab (the window's own keys), the whole clipboard text
+// by Ctrl+V as by the menu's paste; its container hears of every change, a whole new text too.
+TEST_F(Backend, TheSingleLineBoxTypesPastesAndTellsOfEveryChange)
+{
+    platform::FrameHooks hooks;
+    hooks.preTranslate = &Record;
+    hooks.notify = [](WindowId, std::int32_t, platform::Notification notification, WindowId) {
+        if (notification == platform::Notification::changed)
+            ++g_changes;
+    };
+    platform::SetFrameHooks(hooks);
+    const WindowId edit = Edit(platform::ControlType::singleLineEdit);
+    platform::ShowWindow(m_window, platform::ShowMode::show);
+    platform::SetFocus(edit);
+    Pump();
+    g_changes = 0;
+
+    TypeCharacters(edit, L"a\r\tb\n");
+    Pump();
+    EXPECT_EQ(platform::GetText(edit), "ab");
+    EXPECT_EQ(g_changes, 2u);
+
+    TypeCharacters(edit, L"\xD83D\xDE00");
+    Pump();
+    EXPECT_EQ(platform::EditTextLength(edit), 4u);
+    Press(edit, VK_LEFT);
+    Pump();
+    EXPECT_EQ(SelectionEnd(edit), 2u) << "the caret steps over the pair whole";
+
+    PutOnClipboard(std::wstring(L"x\r\ny\0z", 6));
+    Press(edit, 'V', platform::kModifierCtrl);
+    Pump();
+    EXPECT_EQ(platform::EditTextLength(edit), 9u);
+    EXPECT_EQ(platform::GetText(edit).substr(0, 7), "abx\r\nyz");
+    Press(edit, 'Z', platform::kModifierCtrl);
+    Pump();
+    EXPECT_EQ(platform::EditTextLength(edit), 4u);
+
+    g_changes = 0;
+    platform::SetText(edit, "");
+    EXPECT_EQ(g_changes, 1u);
+    platform::DestroyWindow(edit);
+}
+
+// A line wider than the box scrolls sideways so that the caret stays in sight at either end and
+// wherever a click puts it.
+TEST_F(Backend, TheSingleLineBoxScrollsSidewaysToKeepTheCaretInSight)
+{
+    const WindowId edit = InputBox();
+    platform::ShowWindow(edit, platform::ShowMode::withoutActivating);
+    platform::ShowWindow(m_window, platform::ShowMode::show);
+    platform::SetFocus(edit);
+    const HWND hwnd = platform::win32::HwndOf(edit);
+    platform::SetText(edit, std::string(5000, 'W'));
+    Pump();
+    RECT client {};
+    ::GetClientRect(hwnd, &client);
+    const auto caretX = [] {
+        POINT caret {};
+        ::GetCaretPos(&caret);
+        return caret.x;
+    };
+    struct Step
+    {
+        const char* name;
+        WPARAM key;
+        std::uint32_t modifiers;
+        DWORD caret;
+    };
+    const Step steps[] = {
+        { "End", VK_END, 0, 5000 },
+        { "Left near the end", VK_LEFT, 0, 4999 },
+        { "Home", VK_HOME, 0, 0 },
+        { "Ctrl+End", VK_END, platform::kModifierCtrl, 5000 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        Press(edit, step.key, step.modifiers);
+        Pump();
+        EXPECT_EQ(SelectionEnd(edit), step.caret);
+        EXPECT_GE(caretX(), 0);
+        EXPECT_LT(caretX(), client.right);
+    }
+    // Typed at the end of the long line, the character goes there and the caret stays in sight.
+    TypeCharacters(edit, L"!");
+    Pump();
+    EXPECT_EQ(platform::EditTextLength(edit), 5001u);
+    EXPECT_LT(caretX(), client.right);
+    // A click in the middle of the box, scrolled to the end, lands near the end, not the start.
+    const int middle = client.right / 2;
+    ::SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(middle, client.bottom / 2));
+    ::SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(middle, client.bottom / 2));
+    EXPECT_GT(SelectionEnd(edit), 4000u);
+    EXPECT_LT(SelectionEnd(edit), 5001u);
+    // A shorter text starts from the left again.
+    platform::SetText(edit, "short");
+    EXPECT_LT(caretX(), client.right / 2);
+    platform::DestroyWindow(edit);
+}
+
 // What a user of an edit box does with the keyboard in the multi-line box: move and select, copy
 // (line breaks as CR LF), type, take back with Backspace, undo.
 TEST_F(Backend, TheMultiLineBoxSelectsCopiesTypesAndUndoesFromTheKeyboard)

@@ -124,10 +124,15 @@ public:
     // IAccessible: the name is ours, the rest the system's.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
-        if (!IsSelf(child) || m_name.empty())
+        if (!IsSelf(child) || (m_name.empty() && !m_textBox))
             return m_inner->get_accName(child, name);
         if (!name)
             return E_POINTER;
+        // A text box's text is its value: the standard object would give it as the name too.
+        if (m_name.empty()) {
+            *name = nullptr;
+            return S_FALSE;
+        }
         *name = Functions()->allocateString(m_name.c_str());
         return *name ? S_OK : E_OUTOFMEMORY;
     }

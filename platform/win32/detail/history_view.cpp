@@ -251,11 +251,17 @@ private:
     bool m_singleLine = false;
     // How far the line is scrolled to the left, in pixels (single line only).
     int m_scrollX = 0;
-    // A position of the single line and its x, kept so that the caret's place at the end of a
-    // long line is found without measuring the line from its start again; only text before the
-    // position keeps it.
-    std::size_t m_xKnownAt = 0;
-    int m_xKnown = 0;
+    // Positions of the single line and their x, kept so that the caret's place and the part in
+    // sight of a long line are found without measuring the line from its start again: the
+    // caret's last place and the first character drawn. A change before a position forgets it.
+    struct KnownX
+    {
+        std::size_t at = 0;
+        int x = 0;
+    };
+    enum KnownSlot { knownCaret, knownDrawn };
+    std::array<KnownX, 2> m_known {};
+    KnownX NearestKnown(std::size_t position, int x) const;
     std::wstring m_text;
     std::vector<Paragraph> m_paragraphs { Paragraph {} };
     CharacterWidths m_widths;
@@ -457,8 +463,7 @@ void HistoryView::SetWholeText(std::wstring_view text)
     m_undo = {};
     m_topLine = 0;
     m_scrollX = 0;
-    m_xKnownAt = 0;
-    m_xKnown = 0;
+    m_known = {};
     UpdateScrollBar();
     UpdateCaret();
     ::InvalidateRect(m_hwnd, nullptr, FALSE);
@@ -527,11 +532,12 @@ void HistoryView::Replace(
         m_paragraphs[first].lineStarts.begin()
             + static_cast<std::ptrdiff_t>(keptLines > 0 ? keptLines - 1 : 0));
 
-    if (m_xKnownAt > from
-        || (m_xKnownAt == from && from > 0
-            && (IsHighSurrogate(m_text[from - 1]) || m_text[from - 1] == L'\r'))) {
-        m_xKnownAt = 0;
-        m_xKnown = 0;
+    // A character whose second half goes in at `from` is measured anew.
+    for (KnownX& known : m_known) {
+        if (known.at > from
+            || (known.at == from && from > 0
+                && (IsHighSurrogate(m_text[from - 1]) || m_text[from - 1] == L'\r')))
+            known = {};
     }
     m_text.replace(from, to - from, inserted);
     // A text made much shorter does not keep the room the longer one took.
@@ -632,20 +638,31 @@ int HistoryView::XOf(std::size_t position, bool atLineEnd)
     const auto [start, end] = LineRange(LineOf(position, atLineEnd));
     int x = 0;
     std::size_t index = start;
-    if (m_singleLine && m_xKnownAt <= position) {
-        index = m_xKnownAt;
-        x = m_xKnown;
+    if (m_singleLine) {
+        const KnownX known = NearestKnown(position, INT_MAX);
+        index = known.at;
+        x = known.x;
     }
     while (index < std::min(position, end)) {
         const std::size_t units = UnitsAt(index);
         x = Advance(index, units, x);
         index += units;
     }
-    if (m_singleLine && index <= end) {
-        m_xKnownAt = index;
-        m_xKnown = x;
-    }
+    if (m_singleLine && index <= end)
+        m_known[knownCaret] = { index, x };
     return x;
+}
+
+// The known position nearest before `position` whose x is at most `x`, the line's start if none.
+HistoryView::KnownX HistoryView::NearestKnown(std::size_t position, int x) const
+{
+    KnownX nearest;
+    for (const KnownX& known : m_known) {
+        if (known.at <= position && known.at <= m_text.size() && known.x <= x
+            && known.at > nearest.at)
+            nearest = known;
+    }
+    return nearest;
 }
 
 // The position nearest to `x` in the line; at the end of a wrapped line, the position before its
@@ -655,7 +672,13 @@ std::size_t HistoryView::PositionIn(std::size_t line, int x, bool& atLineEnd)
     const auto [start, end] = LineRange(line);
     atLineEnd = false;
     int left = 0;
-    for (std::size_t index = start; index < end;) {
+    std::size_t index = start;
+    if (m_singleLine) {
+        const KnownX known = NearestKnown(end, x);
+        index = known.at;
+        left = known.x;
+    }
+    while (index < end) {
         const std::size_t units = UnitsAt(index);
         const int right = Advance(index, units, left);
         if (x < (left + right) / 2)
@@ -1217,10 +1240,12 @@ void HistoryView::DrawLine(HDC context, std::size_t line, int top, int right, HB
     bool runSelected = false;
     bool runTab = false;
     std::size_t index = start;
-    if (m_singleLine && m_xKnownAt > start && m_xKnownAt <= end && m_xKnown <= m_scrollX) {
-        index = runStart = m_xKnownAt;
-        x = runX = m_xKnown;
+    if (m_singleLine) {
+        const KnownX known = NearestKnown(end, m_scrollX);
+        index = runStart = known.at;
+        x = runX = known.x;
     }
+    bool skipping = m_singleLine;
     while (index < end) {
         const std::size_t units = UnitsAt(index);
         if (m_singleLine) {
@@ -1234,6 +1259,10 @@ void HistoryView::DrawLine(HDC context, std::size_t line, int top, int right, HB
                 runStart = index;
                 runX = x;
                 continue;
+            }
+            if (skipping) {
+                skipping = false;
+                m_known[knownDrawn] = { index, x };
             }
         }
         const bool selected = index >= selectionStart && index < selectionEnd;
@@ -1287,8 +1316,7 @@ LRESULT HistoryView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFONT:
         m_font = reinterpret_cast<HFONT>(wParam);
         m_widths.SetFont(m_font);
-        m_xKnownAt = 0;
-        m_xKnown = 0;
+        m_known = {};
         m_margin = std::max(1, m_widths.AverageWidth() / 4);
         m_wrapWidth = 0;
         m_clientWidth = -1;
