@@ -65,7 +65,7 @@ void Row(const char* name, const wchar_t* className, HWND parent)
     ::UpdateWindow(box);
     Pump();
     const double paste = WallSeconds() - start;
-    text = std::wstring();
+    std::wstring().swap(text);
     start = WallSeconds();
     ::SendMessageW(box, WM_CHAR, L'Z', 1);
     ::UpdateWindow(box);

@@ -1,6 +1,6 @@
 // Inside the Win32 backend only: the single-line box's one line in the vertical middle of the box.
 //
-// The system's single-line box draws its line at the top of its client area. The backend makes
+// The single-line box draws its line at the top of its client area. The backend makes
 // the client area exactly one line high (the height of "W" in the box's font) and places it at
 // top + (inner height - line height) / 2 inside the edge; the space above and below becomes part
 // of the box's frame, painted in the box's background, and a click there is a click on the border,

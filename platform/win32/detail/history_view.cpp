@@ -227,6 +227,7 @@ private:
     void Copy();
     void Paste();
     void Undo();
+    void ForgetUndo();
     std::pair<std::size_t, std::size_t> WordAround(std::size_t position) const;
     std::size_t WordLeft(std::size_t position) const;
     std::size_t WordRight(std::size_t position) const;
@@ -460,7 +461,7 @@ void HistoryView::SetWholeText(std::wstring_view text)
     LayOutAll();
     m_anchor = m_caret = 0;
     m_caretAtLineEnd = false;
-    m_undo = {};
+    ForgetUndo();
     m_topLine = 0;
     m_scrollX = 0;
     m_known = {};
@@ -510,7 +511,9 @@ void HistoryView::Replace(
             m_undo.possible = true;
             m_undo.position = from;
             m_undo.inserted = inserted.size();
-            m_undo.removed = m_text.substr(from, to - from);
+            m_undo.removed.assign(m_text, from, to - from);
+            if (m_undo.removed.capacity() > 2 * m_undo.removed.size() + 4096)
+                m_undo.removed.shrink_to_fit();
         }
     }
 
@@ -853,6 +856,13 @@ void HistoryView::Undo()
     const UndoStep step = m_undo;
     Replace(step.position, step.position + step.inserted, step.removed, ChangeKind::other);
     Select(step.position, step.position + step.removed.size());
+}
+
+// The undone text goes with its room: an assignment of an empty step would keep that.
+void HistoryView::ForgetUndo()
+{
+    UndoStep forgotten;
+    std::swap(m_undo, forgotten);
 }
 
 std::pair<std::size_t, std::size_t> HistoryView::WordAround(std::size_t position) const
@@ -1389,7 +1399,7 @@ LRESULT HistoryView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case EM_CANUNDO:
         return m_undo.possible;
     case EM_EMPTYUNDOBUFFER:
-        m_undo = {};
+        ForgetUndo();
         return 0;
     case EM_UNDO:
     case WM_UNDO:

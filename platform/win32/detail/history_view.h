@@ -1,5 +1,5 @@
-// Inside the Win32 backend only: the program's own multi-line edit box, the window class that
-// stands for the system's multi-line EDIT control wherever a box wraps its lines.
+// Inside the Win32 backend only: the program's own edit box, the window class that stands for the
+// system's EDIT control wherever a box wraps its lines and for every single-line box.
 //
 // The system's control lays out a wrapped paragraph in time that grows with the square of its
 // length, and every append costs more as its text grows; this box keeps its text once, lays it
@@ -19,6 +19,11 @@
 // Enter, the clipboard keys, one level of undo, the context menu, the wheel and the vertical
 // scroll bar. Lines wrap by the rule of platform/detail/wrap_rule.h: at break points while the box
 // wraps at word boundaries, anywhere once a long unbroken run ends that.
+//
+// Made without ES_MULTILINE it is the single-line box: its whole text is one line that never
+// wraps and scrolls sideways to keep the caret in sight, it takes no line break or tab from the
+// keyboard, pastes the clipboard's whole text with its NULs left out, and reports EN_CHANGE for a
+// whole new text too, as the system's single-line box does.
 #pragma once
 
 #include <windows.h>
