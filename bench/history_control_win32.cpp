@@ -11,6 +11,7 @@
 //
 // A case that has not finished within the limit (30 s) is ended and shown as such: the system's
 // edit control lays out a long paragraph in time that grows with the square of its length.
+#include "bench/windows/measure.h"
 #include "platform/win32/detail/history_view.h"
 
 #include <windows.h>
@@ -23,6 +24,10 @@
 #include <string>
 
 namespace {
+
+using bench::Memory;
+using bench::Pump;
+using bench::WallSeconds;
 
 constexpr int kBoxWidth = 352;
 constexpr int kBoxHeight = 216;
@@ -48,36 +53,6 @@ double ProcessorSeconds()
     FILETIME creation, exit, kernel, user;
     ::GetProcessTimes(::GetCurrentProcess(), &creation, &exit, &kernel, &user);
     return Seconds(kernel) + Seconds(user);
-}
-
-double WallSeconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER value;
-        ::QueryPerformanceFrequency(&value);
-        return value;
-    }();
-    LARGE_INTEGER now;
-    ::QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-PROCESS_MEMORY_COUNTERS_EX Memory()
-{
-    PROCESS_MEMORY_COUNTERS_EX counters {};
-    counters.cb = sizeof counters;
-    ::GetProcessMemoryInfo(::GetCurrentProcess(),
-        reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-    return counters;
-}
-
-void Pump()
-{
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
 }
 
 // One paragraph of ordinary text: Chinese with a little English, spaces between the English words

@@ -6,6 +6,7 @@
 // table; figures, never asserted.
 //
 //   input_box_win32.exe
+#include "bench/windows/measure.h"
 #include "platform/win32/detail/history_view.h"
 
 #include <windows.h>
@@ -16,37 +17,15 @@
 
 namespace {
 
-constexpr std::size_t kCharacters = 10 * 1024 * 1024;
-
-double WallSeconds()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER value;
-        ::QueryPerformanceFrequency(&value);
-        return value;
-    }();
-    LARGE_INTEGER now;
-    ::QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using bench::Pump;
+using bench::WallSeconds;
 
 double ResidentMiB()
 {
-    PROCESS_MEMORY_COUNTERS_EX counters {};
-    counters.cb = sizeof counters;
-    ::GetProcessMemoryInfo(::GetCurrentProcess(),
-        reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
-    return static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
+    return static_cast<double>(bench::Memory().WorkingSetSize) / (1024.0 * 1024.0);
 }
 
-void Pump()
-{
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
+constexpr std::size_t kCharacters = 10 * 1024 * 1024;
 
 void Row(const char* name, const wchar_t* className, HWND parent)
 {
