@@ -4,7 +4,6 @@
 #include "platform/detail/frame_hooks.h"
 #include "platform/win32/detail/accessibility.h"
 #include "platform/win32/detail/centred_line.h"
-#include "platform/win32/detail/clipboard.h"
 #include "platform/win32/detail/dialog_font.h"
 #include "platform/win32/detail/dpi.h"
 #include "platform/win32/detail/history_view.h"
@@ -137,20 +136,6 @@ LRESULT CALLBACK TopLevelProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-// The system's single-line box keeps only the first line of a paste; the program's input box
-// takes the whole text, line breaks included, as the Linux build does. A NUL in the clipboard's
-// text, which no text of the program can hold, is left out and everything after it kept.
-void PasteWhole(HWND edit)
-{
-    if (::GetWindowLongW(edit, GWL_STYLE) & ES_READONLY)
-        return;
-    std::wstring text = ClipboardText(edit);
-    while (!text.empty() && text.back() == L'\0')
-        text.pop_back();
-    std::erase(text, L'\0');
-    ::SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
 LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const WindowId handle = HandleOf(hwnd);
@@ -175,12 +160,6 @@ LRESULT CALLBACK ControlProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM
             Hooks().focusLost(handle);
         return result;
     }
-    case WM_PASTE:
-        if (entry && entry->type == ControlType::singleLineEdit) {
-            PasteWhole(hwnd);
-            return 0;
-        }
-        break;
     case WM_COMMAND:
         // The controls a group box holds report to it; the box itself would drop it.
         if (entry && entry->type == ControlType::groupBox && lParam) {
