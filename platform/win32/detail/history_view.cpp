@@ -594,22 +594,29 @@ std::size_t HistoryView::LineCount() const
     return m_paragraphs.back().firstLine + m_paragraphs.back().LineCount();
 }
 
+namespace {
+
+// The last paragraph whose `field` (its first character or its first line) is at most `value`.
+std::size_t LastParagraphFrom(
+    const std::vector<Paragraph>& paragraphs, std::uint32_t Paragraph::*field, std::size_t value)
+{
+    const auto found = std::upper_bound(paragraphs.begin(), paragraphs.end(), value,
+        [field](
+            std::size_t wanted, const Paragraph& paragraph) { return wanted < paragraph.*field; });
+    return found == paragraphs.begin() ? 0
+                                       : static_cast<std::size_t>(found - paragraphs.begin()) - 1;
+}
+
+} // namespace
+
 std::size_t HistoryView::ParagraphAt(std::size_t position) const
 {
-    const auto found = std::upper_bound(m_paragraphs.begin(), m_paragraphs.end(), position,
-        [](std::size_t value, const Paragraph& paragraph) { return value < paragraph.start; });
-    return found == m_paragraphs.begin()
-        ? 0
-        : static_cast<std::size_t>(found - m_paragraphs.begin()) - 1;
+    return LastParagraphFrom(m_paragraphs, &Paragraph::start, position);
 }
 
 std::size_t HistoryView::ParagraphOfLine(std::size_t line) const
 {
-    const auto found = std::upper_bound(m_paragraphs.begin(), m_paragraphs.end(), line,
-        [](std::size_t value, const Paragraph& paragraph) { return value < paragraph.firstLine; });
-    return found == m_paragraphs.begin()
-        ? 0
-        : static_cast<std::size_t>(found - m_paragraphs.begin()) - 1;
+    return LastParagraphFrom(m_paragraphs, &Paragraph::firstLine, line);
 }
 
 std::size_t HistoryView::LineOf(std::size_t position, bool atLineEnd) const
