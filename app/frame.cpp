@@ -58,10 +58,6 @@ void InitFrame(std::span<const WindowDefinition> definitions)
     ConnectToPlatform();
 }
 
-} // namespace app
-
-namespace app {
-
 void ResetFrame()
 {
     LoadedWindows().clear();

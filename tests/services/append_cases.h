@@ -1,13 +1,31 @@
-// The two edit boxes AppendText is tried on, on every backend: the history box as the chat
-// actions leave it (multi-line) and the input box (single-line).
+// The chat window and the two edit boxes AppendText is tried on, on every backend: the history
+// box as the chat actions leave it (multi-line) and the input box (single-line).
 #pragma once
 
 #include "app/definition.h"
+#include "app/frame.h"
+#include "app/load_window.h"
 #include "chat/controls.h"
+#include "chat/window_definition.h"
+#include "services/properties.h"
 
 #include <ostream>
+#include <string>
 
 namespace support {
+
+inline void LoadChatWindow()
+{
+    app::InitFrame(chat::ChatWindowDefinitions());
+    app::LoadWindow(chat::kChatWindowNumber);
+}
+
+// An edit box's text, as the program reads it.
+inline std::string Content(app::ControlRef editBox)
+{
+    return std::string(
+        services::ReadProperty(editBox, app::EditBoxProperty::content).AsText().View());
+}
 
 struct BoxCase
 {

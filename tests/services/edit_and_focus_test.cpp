@@ -33,18 +33,9 @@ using services::ReadProperty;
 using services::WriteProperty;
 using support::NativeOf;
 
-void LoadChatWindow()
-{
-    app::InitFrame(chat::ChatWindowDefinitions());
-    app::LoadWindow(chat::kChatWindowNumber);
-}
-
-std::string Content(app::ControlRef editBox)
-{
-    return std::string(ReadProperty(editBox, EditBoxProperty::content).AsText().View());
-}
-
 using support::BoxCase;
+using support::Content;
+using support::LoadChatWindow;
 using support::kBoxCases;
 
 class AppendTextTest : public testing::TestWithParam<BoxCase>

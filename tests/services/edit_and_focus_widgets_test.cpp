@@ -31,21 +31,10 @@ using services::AppendText;
 using services::ReadProperty;
 using services::WriteProperty;
 
-void LoadChatWindow()
-{
-    app::InitFrame(chat::ChatWindowDefinitions());
-    app::LoadWindow(chat::kChatWindowNumber);
-}
-
 QWidget* WidgetOfControl(app::ControlRef control)
 {
     const app::ControlEntry* entry = app::FindControl(control);
     return entry ? support::WidgetOf(entry->native) : nullptr;
-}
-
-std::string Content(app::ControlRef editBox)
-{
-    return std::string(ReadProperty(editBox, EditBoxProperty::content).AsText().View());
 }
 
 // Selects characters `start` to `end` as the user would with the mouse.
@@ -62,6 +51,8 @@ void Select(QWidget* widget, int start, int end)
 }
 
 using support::BoxCase;
+using support::Content;
+using support::LoadChatWindow;
 using support::kBoxCases;
 
 class AppendTextTest : public testing::TestWithParam<BoxCase>
