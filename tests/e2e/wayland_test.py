@@ -233,6 +233,11 @@ class CompositorSession(Session):
         self.start()
         return self.window
 
+    def start_wayland_client(self):
+        """Starts the program without an X11 display, so that it runs as a Wayland client."""
+        env = {k: v for k, v in {**self.env(), **self.program_env}.items() if k != "DISPLAY"}
+        self.program = harness._spawn([self.binary], log=self._log("program.log"), env=env)
+
 
 # A rectangle inside the history box, in client coordinates.
 HISTORY_AREA = (10, 10, 330, 205)
@@ -516,8 +521,7 @@ def test_weston_without_x11_runs_the_program_as_a_wayland_client_whose_contents_
     with CompositorSession(session) as compositor:
         compositor.start_weston(xwayland=False)
         a11y.start_private_bus(compositor)
-        env = {k: v for k, v in {**compositor.env(), **compositor.program_env}.items() if k != "DISPLAY"}
-        compositor.program = harness._spawn([compositor.binary], log=compositor._log("program.log"), env=env)
+        compositor.start_wayland_client()
         wait_for_the_keyboard(a11y, a11y.chat_frame(compositor))
         send_and_shake_the_contents_by_keyboard(a11y, compositor)
 
@@ -674,8 +678,7 @@ def test_the_wayland_clients_maximise_button_leaves_the_fixed_size_window_as_it_
     with CompositorSession(session) as compositor:
         compositor.start_weston(xwayland=False)
         a11y.start_private_bus(compositor)
-        env = {k: v for k, v in {**compositor.env(), **compositor.program_env}.items() if k != "DISPLAY"}
-        compositor.program = harness._spawn([compositor.binary], log=compositor._log("program.log"), env=env)
+        compositor.start_wayland_client()
         frame = a11y.chat_frame(compositor)
         wait_for_the_keyboard(a11y, frame)
         compositor.type_text("hi")
