@@ -364,14 +364,31 @@ def _sanitized(session):
         return b"__asan_init" in handle.read()
 
 
-def _run_limited(session, name, prefix, preexec=None, env=None):
-    """Starts the program under a resource limit and lets it run as far as it can: it either ends
-    at once, or shows its window and then sends a message. Returns its exit code, or None when it
-    runs on (a SIGTERM must then end it), and its output."""
+def _copy_for_another_user(session, folder):
+    """The program copied into `folder` (owned by the other user), with the sanitizers' suppression
+    files when it is the sanitized build, and the environment that names the copies: the checkout
+    may lie in a folder that no other user can enter. Returns the copy's path and the
+    environment."""
+    binary = shutil.copy2(session.binary, folder)
+    os.chmod(binary, 0o755)
+    env = {}
+    if _sanitized(session):
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sanitizers")
+        for name, variable in (("ubsan.supp", "UBSAN_OPTIONS"), ("lsan.supp", "LSAN_OPTIONS")):
+            copy = shutil.copy2(os.path.join(suppressions, name), folder)
+            os.chmod(copy, 0o644)
+            env[variable] = f"suppressions={copy}"
+    return binary, env
+
+
+def _run_limited(session, name, prefix, preexec=None, env=None, binary=None):
+    """Starts the program (or `binary`) under a resource limit and lets it run as far as it can:
+    it either ends at once, or shows its window and then sends a message. Returns its exit code,
+    or None when it runs on (a SIGTERM must then end it), and its output."""
     log_path = os.path.join(session.artifacts, f"{name}.log")
     with open(log_path, "wb") as log:
         session.program = subprocess.Popen(
-            [*prefix, session.binary], env={**session.env(), **(env or {})}, preexec_fn=preexec,
+            [*prefix, binary or session.binary], env={**session.env(), **(env or {})}, preexec_fn=preexec,
             stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
     process = session.program
     try:
@@ -426,11 +443,13 @@ def test_without_threads_the_program_ends_in_one_line_instead_of_hanging(session
     runtime = tempfile.mkdtemp(prefix="hehe-e2e-nobody-")
     try:
         os.chown(runtime, NOBODY, NOBODY)
+        binary, env = _copy_for_another_user(session, runtime)
+        env["XDG_RUNTIME_DIR"] = runtime
         for limit in range(1, 6):
             name = f"process limit {limit}"
             prefix = ["setpriv", "--pdeathsig", "KILL", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
                       "--", "prlimit", f"--nproc={limit}"]
-            code, output = _run_limited(session, f"nproc-{limit}", prefix, env={"XDG_RUNTIME_DIR": runtime})
+            code, output = _run_limited(session, f"nproc-{limit}", prefix, env=env, binary=binary)
             print(f"{name}: exit code {code}, output {output!r}", flush=True)
             if code is not None:
                 _check_ended_in_one_line(name, code, output, thread_line)
